@@ -1,0 +1,109 @@
+#include "race_rules.h"
+
+#include <stdexcept>
+
+namespace race {
+
+namespace {
+
+std::size_t cellIndex(int n)
+{
+    if (n < FirstNumber || n > LastNumber)
+        throw std::out_of_range("no cell holds the number " + std::to_string(n));
+    return static_cast<std::size_t>(n - FirstNumber);
+}
+
+}  // namespace
+
+const Cell &Race::cell(Side side, int n) const
+{
+    return player(side).cells[cellIndex(n)];
+}
+
+Cell &Race::cellRef(Side side, int n)
+{
+    return player(side).cells[cellIndex(n)];
+}
+
+std::string Race::counterText(Side side) const
+{
+    const int found = progress(side);
+    return found == 0 ? std::string() : std::to_string(found);
+}
+
+std::optional<Side> Race::winner() const noexcept
+{
+    for (Side side : Sides) {
+        if (progress(side) == LastNumber)
+            return side;
+    }
+    return std::nullopt;
+}
+
+bool Race::NumberClick(Side side, int n)
+{
+    Cell &touched = cellRef(side, n);  // validates n before anything changes
+    // The window delivers no touch to a disabled cell; holding to that here
+    // too keeps "at most one winner" true whatever the input path.
+    if (!touched.enabled)
+        return false;
+    Player &me = player(side);
+    // Progress 0 stands for "nothing found yet", so the 2 expects 0 like any
+    // other number expects its predecessor.
+    const int expected = n == FirstNumber ? 0 : n - 1;
+    if (me.progress != expected)
+        return false;
+
+    me.progress = n;
+    touched.fontColor = FoundColor;
+
+    if (n == LastNumber) {
+        Player &rival = player(otherSide(side));
+        me.banner = {true, WonText, FoundColor};
+        rival.banner = {true, LostText, LostColor};
+        if (level_ == Level::Hard)
+            cellRef(side, n - 1).fontColor = clBlack;
+        // The loser can still play on, but can no longer reach the end.
+        rival.cells[cellIndex(LastNumber)].enabled = false;
+        // The found 50 keeps its background, even the hint it got at 49.
+        return true;
+    }
+
+    if (level_ == Level::Hard && n > FirstNumber)
+        cellRef(side, n - 1).fontColor = clBlack;
+    if (level_ == Level::VeryEasy) {
+        touched.color = CellColor;
+        cellRef(side, n + 1).color = HintColor;
+    }
+    return true;
+}
+
+void Race::NewGame()
+{
+    for (Player &p : players_) {
+        p.cells[cellIndex(LastNumber)].enabled = true;
+        p.banner.visible = false;  // caption and colour stay as they were
+        for (Cell &c : p.cells) {
+            // Pure black from the second race on, not the designed number colour.
+            c.fontColor = clBlack;
+            c.color = CellColor;
+        }
+        p.progress = 0;
+    }
+    if (level_ == Level::VeryEasy) {
+        for (Side side : Sides)
+            cellRef(side, FirstNumber).color = HintColor;
+    }
+}
+
+void Race::SelectLevel(Level level)
+{
+    level_ = level;
+    // Marks both 2s whatever the progress; leaving this level removes no mark.
+    if (level == Level::VeryEasy) {
+        for (Side side : Sides)
+            cellRef(side, FirstNumber).color = HintColor;
+    }
+}
+
+}  // namespace race

@@ -1,0 +1,111 @@
+#pragma once
+
+// The race: the state of both players' boards and the rules that change it.
+// Plain C++ on purpose: the window shows this state one for one and never
+// keeps a second copy of the game in its controls.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace race {
+
+enum class Side { Left, Right };  // player 1 on the left board, player 2 on the right
+
+constexpr Side otherSide(Side side) noexcept
+{
+    return side == Side::Left ? Side::Right : Side::Left;
+}
+
+constexpr std::size_t sideIndex(Side side) noexcept
+{
+    return side == Side::Left ? 0 : 1;
+}
+
+inline constexpr std::array<Side, 2> Sides{Side::Left, Side::Right};
+
+// The values are the menu's order and are part of the design.
+enum class Level { VeryEasy = 0, Easy = 1, Hard = 2 };
+
+inline constexpr std::array<Level, 3> Levels{Level::VeryEasy, Level::Easy, Level::Hard};
+
+// Colours as 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+inline constexpr Rgb CellColor = 0xDDDDBB;
+inline constexpr Rgb HintColor = 0xFFFF00;
+inline constexpr Rgb FoundColor = 0x00FF00;
+inline constexpr Rgb LostColor = 0xFF0000;
+inline constexpr Rgb NumberColor = 0x2A2A2A;  // the numbers of the very first race only
+inline constexpr Rgb clBlack = 0x000000;
+inline constexpr Rgb clNavy = 0x000080;
+inline constexpr Rgb WindowColor = 0x80FFFF;
+inline constexpr Rgb AboutColor = 0x8080FF;
+
+inline constexpr int FirstNumber = 2;
+inline constexpr int LastNumber = 50;
+inline constexpr int NumberCount = LastNumber - FirstNumber + 1;
+
+inline constexpr std::string_view WonText = "Вы выиграли";
+inline constexpr std::string_view LostText = "Вы проиграли";
+
+struct Cell {
+    Rgb fontColor = NumberColor;
+    Rgb color = CellColor;
+    bool enabled = true;
+
+    friend bool operator==(const Cell &, const Cell &) = default;
+};
+
+struct Banner {
+    bool visible = false;
+    std::string_view caption = WonText;  // as designed, until a race is won
+    Rgb color = CellColor;
+
+    friend bool operator==(const Banner &, const Banner &) = default;
+};
+
+class Race {
+public:
+    // A touch on number n (2 to 50) of a side's board. Returns whether it
+    // counted, i.e. n was that side's next number. Any other n throws
+    // std::out_of_range: the board has no such cell.
+    bool NumberClick(Side side, int n);
+    void NewGame();
+    void SelectLevel(Level level);
+
+    Level level() const noexcept { return level_; }
+    // The menu never offers the level already in force.
+    bool levelEntryEnabled(Level entry) const noexcept { return entry != level_; }
+
+    const Cell &cell(Side side, int n) const;
+    // The last number found on that side, or 0 before its 2 is found.
+    int progress(Side side) const noexcept { return player(side).progress; }
+    // What the side's counter shows: empty before 2 is found.
+    std::string counterText(Side side) const;
+    const Banner &banner(Side side) const noexcept { return player(side).banner; }
+    std::optional<Side> winner() const noexcept;
+
+    friend bool operator==(const Race &, const Race &) = default;
+
+private:
+    struct Player {
+        std::array<Cell, NumberCount> cells{};
+        int progress = 0;
+        Banner banner;
+
+        friend bool operator==(const Player &, const Player &) = default;
+    };
+
+    const Player &player(Side side) const noexcept { return players_[sideIndex(side)]; }
+    Player &player(Side side) noexcept { return players_[sideIndex(side)]; }
+    Cell &cellRef(Side side, int n);
+
+    std::array<Player, 2> players_{};
+    Level level_ = Level::Easy;
+};
+
+}  // namespace race

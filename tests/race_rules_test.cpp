@@ -1,0 +1,293 @@
+#include "race_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace race;
+
+namespace {
+
+std::string name(Side side) { return side == Side::Left ? "Left" : "Right"; }
+std::string name(Level level)
+{
+    switch (level) {
+    case Level::VeryEasy: return "VeryEasy";
+    case Level::Easy: return "Easy";
+    case Level::Hard: return "Hard";
+    }
+    return "?";
+}
+
+// Plays side's numbers from its current progress up to and including last.
+void playUpTo(Race &race, Side side, int last)
+{
+    for (int n = race.progress(side) == 0 ? FirstNumber : race.progress(side) + 1; n <= last; ++n)
+        ASSERT_TRUE(race.NumberClick(side, n)) << name(side) << " " << n;
+}
+
+Race raceAt(Level level)
+{
+    Race race;
+    if (level != race.level())
+        race.SelectLevel(level);
+    return race;
+}
+
+}  // namespace
+
+TEST(FreshRace, ShowsTheDesignedStartingState)
+{
+    const Race race;
+    EXPECT_EQ(race.level(), Level::Easy);
+    for (Side side : Sides) {
+        EXPECT_EQ(race.counterText(side), "");
+        EXPECT_FALSE(race.banner(side).visible);
+        for (int n = FirstNumber; n <= LastNumber; ++n)
+            EXPECT_EQ(race.cell(side, n), (Cell{NumberColor, CellColor, true})) << n;
+    }
+    EXPECT_EQ(race.winner(), std::nullopt);
+}
+
+// A whole race on one side, checked after every step against what each level
+// is meant to leave behind.
+class WholeRace : public testing::TestWithParam<std::tuple<Level, Side>> {};
+
+TEST_P(WholeRace, LeavesTheLevelsMarksAfterEveryStep)
+{
+    const auto [level, side] = GetParam();
+    Race race = raceAt(level);
+    const Race untouched = race;
+
+    for (int found = FirstNumber; found <= LastNumber; ++found) {
+        ASSERT_TRUE(race.NumberClick(side, found));
+        ASSERT_EQ(race.counterText(side), std::to_string(found));
+
+        for (int n = FirstNumber; n <= LastNumber; ++n) {
+            Rgb font = NumberColor;
+            if (n == found)
+                font = FoundColor;
+            else if (n < found)
+                font = level == Level::Hard ? clBlack : FoundColor;
+
+            Rgb background = CellColor;
+            if (level == Level::VeryEasy) {
+                // The hint moves on to the next number; the found 50 keeps it.
+                if (n == found + 1 || (found == LastNumber && n == LastNumber))
+                    background = HintColor;
+            }
+            ASSERT_EQ(race.cell(side, n).fontColor, font) << "found " << found << ", cell " << n;
+            ASSERT_EQ(race.cell(side, n).color, background) << "found " << found << ", cell " << n;
+        }
+        if (found < LastNumber) {
+            // Nothing reaches the other board before the win.
+            for (int n = FirstNumber; n <= LastNumber; ++n)
+                ASSERT_EQ(race.cell(otherSide(side), n), untouched.cell(otherSide(side), n));
+            ASSERT_EQ(race.counterText(otherSide(side)), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelAndSide, WholeRace,
+                         testing::Combine(testing::ValuesIn(Levels), testing::ValuesIn(Sides)),
+                         [](const auto &info) {
+                             return name(std::get<0>(info.param)) + name(std::get<1>(info.param));
+                         });
+
+// Touches that are not the side's next number change nothing at all.
+struct WrongTouch {
+    const char *what;
+    int leftProgress;   // left side played up to here first
+    int rightProgress;  // then the right side
+    Side side;
+    int touched;
+};
+
+class WrongTouches : public testing::TestWithParam<WrongTouch> {};
+
+TEST_P(WrongTouches, ChangeNothing)
+{
+    const WrongTouch &c = GetParam();
+    for (Level level : Levels) {
+        Race race = raceAt(level);
+        playUpTo(race, Side::Left, c.leftProgress);
+        playUpTo(race, Side::Right, c.rightProgress);
+        const Race before = race;
+        EXPECT_FALSE(race.NumberClick(c.side, c.touched)) << c.what << " at " << name(level);
+        EXPECT_EQ(race, before) << c.what << " at " << name(level);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrongTouches,
+    testing::Values(WrongTouch{"a 3 before the 2", 0, 0, Side::Left, 3},
+                    WrongTouch{"the 50 at the start", 0, 0, Side::Right, 50},
+                    WrongTouch{"skipping a number", 10, 0, Side::Left, 12},
+                    WrongTouch{"the number just found", 10, 0, Side::Left, 10},
+                    WrongTouch{"a number below the counter", 10, 0, Side::Left, 4},
+                    WrongTouch{"the other side's next number", 10, 0, Side::Right, 11},
+                    WrongTouch{"the winner's board after the win", 50, 20, Side::Left, 2},
+                    WrongTouch{"the winner's 50 again", 50, 20, Side::Left, 50},
+                    WrongTouch{"the loser's disabled 50", 50, 49, Side::Right, 50},
+                    WrongTouch{"the right winner's board", 12, 50, Side::Right, 49}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+class Win : public testing::TestWithParam<std::tuple<Level, Side>> {};
+
+TEST_P(Win, ShowsBothBannersAndLocksTheLosersEnd)
+{
+    const auto [level, winner] = GetParam();
+    const Side loser = otherSide(winner);
+    Race race = raceAt(level);
+    playUpTo(race, loser, 30);
+    playUpTo(race, winner, 50);
+
+    EXPECT_EQ(race.winner(), winner);
+    EXPECT_EQ(race.banner(winner), (Banner{true, WonText, FoundColor}));
+    EXPECT_EQ(race.banner(loser), (Banner{true, LostText, LostColor}));
+    EXPECT_FALSE(race.cell(loser, 50).enabled);
+    EXPECT_TRUE(race.cell(winner, 50).enabled);
+    EXPECT_EQ(race.cell(winner, 50).fontColor, FoundColor);
+    EXPECT_EQ(race.cell(winner, 49).fontColor, level == Level::Hard ? clBlack : FoundColor);
+    EXPECT_EQ(race.cell(winner, 50).color, level == Level::VeryEasy ? HintColor : CellColor);
+
+    // The loser plays on to 49, and no further.
+    playUpTo(race, loser, 49);
+    EXPECT_EQ(race.counterText(loser), "49");
+    EXPECT_FALSE(race.NumberClick(loser, 50));
+    EXPECT_EQ(race.counterText(loser), "49");
+    EXPECT_EQ(race.winner(), winner);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelAndSide, Win,
+                         testing::Combine(testing::ValuesIn(Levels), testing::ValuesIn(Sides)),
+                         [](const auto &info) {
+                             return name(std::get<0>(info.param)) + name(std::get<1>(info.param));
+                         });
+
+class NewGame : public testing::TestWithParam<std::tuple<Level, int>> {};
+
+TEST_P(NewGame, ResetsBothBoardsToBlackNumbers)
+{
+    const auto [level, leftProgress] = GetParam();
+    Race race = raceAt(level);
+    playUpTo(race, Side::Right, 17);
+    playUpTo(race, Side::Left, leftProgress);
+
+    race.NewGame();
+
+    EXPECT_EQ(race.level(), level);
+    EXPECT_EQ(race.winner(), std::nullopt);
+    for (Side side : Sides) {
+        EXPECT_EQ(race.counterText(side), "");
+        EXPECT_FALSE(race.banner(side).visible);
+        for (int n = FirstNumber; n <= LastNumber; ++n) {
+            const Rgb background =
+                level == Level::VeryEasy && n == FirstNumber ? HintColor : CellColor;
+            EXPECT_EQ(race.cell(side, n), (Cell{clBlack, background, true})) << n;
+        }
+    }
+    // The next race is played like the first.
+    playUpTo(race, Side::Left, 50);
+    EXPECT_EQ(race.winner(), Side::Left);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAWinAndMidRace, NewGame,
+                         testing::Combine(testing::ValuesIn(Levels), testing::Values(9, 50)),
+                         [](const auto &info) {
+                             return name(std::get<0>(info.param)) + "LeftAt" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(NewGameAfterWin, KeepsTheHiddenBannersTexts)
+{
+    Race race;
+    playUpTo(race, Side::Right, 50);
+    race.NewGame();
+    EXPECT_EQ(race.banner(Side::Right), (Banner{false, WonText, FoundColor}));
+    EXPECT_EQ(race.banner(Side::Left), (Banner{false, LostText, LostColor}));
+}
+
+class SelectLevel : public testing::TestWithParam<std::tuple<Level, Level>> {};
+
+TEST_P(SelectLevel, DisablesExactlyTheChosenEntryAndMarksOnlyAtVeryEasy)
+{
+    const auto [from, to] = GetParam();
+    Race race = raceAt(from);
+    playUpTo(race, Side::Left, 10);
+    const Race before = race;
+
+    race.SelectLevel(to);
+
+    EXPECT_EQ(race.level(), to);
+    for (Level entry : Levels)
+        EXPECT_EQ(race.levelEntryEnabled(entry), entry != to) << name(entry);
+    EXPECT_EQ(race.counterText(Side::Left), "10");
+    for (Side side : Sides) {
+        for (int n = FirstNumber; n <= LastNumber; ++n) {
+            Cell expected = before.cell(side, n);
+            if (to == Level::VeryEasy && n == FirstNumber)
+                expected.color = HintColor;  // whatever the progress
+            EXPECT_EQ(race.cell(side, n), expected) << name(side) << " " << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachToEach, SelectLevel,
+                         testing::Combine(testing::ValuesIn(Levels), testing::ValuesIn(Levels)),
+                         [](const auto &info) {
+                             return name(std::get<0>(info.param)) + "To" +
+                                    name(std::get<1>(info.param));
+                         });
+
+TEST(LevelChange, MidRaceHintsStayUntilNewGame)
+{
+    Race race;
+    playUpTo(race, Side::Left, 10);
+    race.SelectLevel(Level::VeryEasy);
+    EXPECT_EQ(race.cell(Side::Left, 11).color, CellColor);  // not highlighted by the switch
+
+    ASSERT_TRUE(race.NumberClick(Side::Left, 11));
+    EXPECT_EQ(race.cell(Side::Left, 11).color, CellColor);
+    EXPECT_EQ(race.cell(Side::Left, 12).color, HintColor);
+
+    for (Level next : {Level::Easy, Level::Hard}) {
+        race.SelectLevel(next);
+        for (Side side : Sides)
+            EXPECT_EQ(race.cell(side, 2).color, HintColor) << name(next);
+        EXPECT_EQ(race.cell(Side::Left, 12).color, HintColor) << name(next);
+    }
+    race.NewGame();
+    for (Side side : Sides) {
+        for (int n = FirstNumber; n <= LastNumber; ++n)
+            EXPECT_EQ(race.cell(side, n).color, CellColor);
+    }
+}
+
+TEST(LevelChange, HardAfterEasyBlackensOnlyFromTheNextTouch)
+{
+    Race race;
+    playUpTo(race, Side::Left, 5);
+    race.SelectLevel(Level::Hard);
+    ASSERT_TRUE(race.NumberClick(Side::Left, 6));
+    EXPECT_EQ(race.cell(Side::Left, 4).fontColor, FoundColor);  // earlier marks stay
+    EXPECT_EQ(race.cell(Side::Left, 5).fontColor, clBlack);
+    EXPECT_EQ(race.cell(Side::Left, 6).fontColor, FoundColor);
+}
+
+TEST(NumberClick, RejectsNumbersWithNoCellAndChangesNothing)
+{
+    Race race;
+    playUpTo(race, Side::Left, 7);
+    const Race before = race;
+    for (int n : {-1, 0, 1, 51, 1000}) {
+        for (Side side : Sides) {
+            EXPECT_THROW(race.NumberClick(side, n), std::out_of_range) << n;
+            EXPECT_THROW(static_cast<void>(race.cell(side, n)), std::out_of_range) << n;
+        }
+    }
+    EXPECT_EQ(race, before);
+}
