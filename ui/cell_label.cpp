@@ -1,0 +1,59 @@
+#include "cell_label.h"
+
+#include "palette.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+QString describe(CellLabel::Status status)
+{
+    switch (status) {
+    case CellLabel::Status::Waiting: return {};
+    case CellLabel::Status::Next: return QStringLiteral("следующее");
+    case CellLabel::Status::Found: return QStringLiteral("найдено");
+    case CellLabel::Status::Disabled: return QStringLiteral("недоступно");
+    }
+    return {};
+}
+
+}  // namespace
+
+CellLabel::CellLabel(const QString &accessibleName, int number, QWidget *parent)
+    : QLabel(QString::number(number), parent)
+{
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setAutoFillBackground(true);
+    setAccessibleName(accessibleName);
+}
+
+void CellLabel::setLook(const Look &look)
+{
+    if (m_shown && look == m_look)
+        return;
+    if (!m_shown || look.cell.fontColor != m_look.cell.fontColor || look.cell.color != m_look.cell.color)
+        setPalette(ui::colours(palette(), look.cell.fontColor, look.cell.color));
+    setEnabled(look.cell.enabled);
+    if (!m_shown || look.status != m_look.status)
+        setAccessibleDescription(describe(look.status));
+    m_look = look;
+    m_shown = true;
+}
+
+void CellLabel::mousePressEvent(QMouseEvent *event)
+{
+    // Touch is counted where it lands, by the board; a mouse press that the
+    // system or Qt made up from that touch would count it a second time.
+    if (event->button() == Qt::LeftButton && event->source() == Qt::MouseEventNotSynthesized) {
+        activate();
+        event->accept();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
+
+void CellLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a quick pair arrives as a double-click: it is a touch all the same.
+    mousePressEvent(event);
+}

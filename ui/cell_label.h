@@ -1,0 +1,43 @@
+#pragma once
+
+#include "race_rules.h"
+
+#include <QLabel>
+
+// One number of a board. It reports a press as soon as it happens: a child
+// at the whiteboard means the touch, not the lifting of the finger, and two
+// quick taps are two touches, never a double-click.
+class CellLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    enum class Status { Waiting, Next, Found, Disabled };
+
+    struct Look {
+        race::Cell cell;
+        Status status = Status::Waiting;
+
+        friend bool operator==(const Look &, const Look &) = default;
+    };
+
+    CellLabel(const QString &accessibleName, int number, QWidget *parent);
+
+    // Shows the cell as the race has it; repaints only when something changed.
+    void setLook(const Look &look);
+    const Look &look() const { return m_look; }
+
+    // A press by any means: the mouse, or a touch point landing on the cell.
+    void activate() { emit activated(); }
+
+signals:
+    void activated();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    Look m_look;
+    bool m_shown = false;
+};

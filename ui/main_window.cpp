@@ -1,0 +1,369 @@
+#include "main_window.h"
+
+#include "board_layout.h"
+#include "cell_label.h"
+#include "palette.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTouchEvent>
+
+using race::Level;
+using race::Side;
+
+namespace {
+
+// The program's own texts.
+const QString Caption = QStringLiteral("Найди все числа от 2 до 50");
+const std::array<QString, 2> PlayerTitles{QStringLiteral("Игрок 1"), QStringLiteral("Игрок 2")};
+const QString FileMenu = QStringLiteral("Файл");
+const QString NewGameEntry = QStringLiteral("Новая игра");
+const QString ExitEntry = QStringLiteral("Выход");
+const QString SettingsMenu = QStringLiteral("Параметры");
+const QString LevelMenu = QStringLiteral("Уровень");
+const std::array<QString, 3> LevelEntries{QStringLiteral("Очень простой"), QStringLiteral("Простой"),
+                                          QStringLiteral("Сложный")};
+const QString HelpMenu = QStringLiteral("Справка");
+const QString AboutEntry = QStringLiteral("О программе");
+const QString AboutTitle = QStringLiteral("О программе");
+const QString AboutPurpose = QStringLiteral(
+    "      Программа предназначена для развития памяти и внимания с использованием интерактивной доски.");
+const QString AboutTools =
+    QStringLiteral("    Программа написана на языке C++ с библиотекой Qt 6 Widgets.");
+const QString AboutProgram = QStringLiteral("number-race, версия 1.0");
+const QString OkText = QStringLiteral("OK");
+const QString CounterName = QStringLiteral("%1: последнее найденное число");
+const QString BannerName = QStringLiteral("%1: итог");
+
+const QString Arial = QStringLiteral("Arial");
+const QString TimesNewRoman = QStringLiteral("Times New Roman");
+
+constexpr QSize ClientSize{942, 588};
+constexpr QPoint AboutClientOrigin{2, 16};  // the panel's frame and caption band
+
+QFont pixelFont(const QString &family, int pixelHeight, bool bold = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel *label(const QString &name, const QString &text, QRect geometry, const QFont &f,
+              race::Rgb colour, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(f);
+    l->setPalette(ui::colours(l->palette(), colour));
+    l->setGeometry(geometry);
+    return l;
+}
+
+// Sized to its text, from its top left corner.
+QLabel *autoLabel(const QString &name, const QString &text, QPoint at, const QFont &f,
+                  race::Rgb colour, QWidget *parent)
+{
+    QLabel *l = label(name, text, {at, QSize()}, f, colour, parent);
+    l->adjustSize();
+    return l;
+}
+
+void makeOpaque(QLabel *l, race::Rgb background)
+{
+    l->setAutoFillBackground(true);
+    l->setPalette(ui::colours(l->palette(), l->palette().color(QPalette::WindowText).rgb(), background));
+}
+
+QString cellName(Side side, int n)
+{
+    return QStringLiteral("L%1%2").arg(side == Side::Left ? 'l' : 'r').arg(n);
+}
+
+// The control that a touch at pos lands on: the topmost visible and enabled
+// one, exactly as a mouse click finds its receiver.
+QWidget *controlAt(QWidget *parent, QPoint pos)
+{
+    const QObjectList &children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *w = qobject_cast<QWidget *>(*it);
+        if (!w || w->isWindow() || w->isHidden() || !w->isEnabled() || !w->geometry().contains(pos))
+            continue;
+        if (QWidget *inner = controlAt(w, w->mapFromParent(pos)))
+            return inner;
+        return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Caption);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("Client"));
+    m_client->setAutoFillBackground(true);
+    m_client->setPalette(ui::colours(m_client->palette(), race::clBlack, race::WindowColor));
+    m_client->setFont(pixelFont(Arial, 45));
+    // Both children touch at once: every touch point is taken here, one by one.
+    m_client->setAttribute(Qt::WA_AcceptTouchEvents);
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    // Creation order is stacking order: later controls lie above earlier ones.
+    createBoard(Side::Left);
+    createBoard(Side::Right);
+    createLabels();
+    createAboutPanel();
+    createMenu();
+
+    resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createBoard(Side side)
+{
+    const QFont numbers = pixelFont(Arial, 36, true);
+    const QString player = PlayerTitles[race::sideIndex(side)];
+    const BoardLayout::Arrangement &board = BoardLayout::arrangement(side);
+    for (int row = 0; row < BoardLayout::Rows; ++row) {
+        for (int column = 0; column < BoardLayout::Columns; ++column) {
+            const int n = board[row][column];
+            auto *cell = new CellLabel(QStringLiteral("%1: %2").arg(player).arg(n), n, m_client);
+            cell->setObjectName(cellName(side, n));
+            cell->setFont(numbers);
+            cell->setGeometry(BoardLayout::cellRect(side, row, column));
+            connect(cell, &CellLabel::activated, this, [this, side, n] { NumberClick(side, n); });
+            m_cells[race::sideIndex(side)][n - race::FirstNumber] = cell;
+        }
+    }
+}
+
+void TForm1::createLabels()
+{
+    const QFont title = pixelFont(Arial, 29);
+    autoLabel(QStringLiteral("Ll"), PlayerTitles[0], {193, 2}, title, race::clBlack, m_client);
+    autoLabel(QStringLiteral("Lr"), PlayerTitles[1], {652, 4}, title, race::clBlack, m_client);
+
+    const QFont counter = pixelFont(Arial, 37, true);
+    const std::array<QPoint, 2> counterAt{QPoint(216, 41), QPoint(678, 41)};
+    const std::array<QPoint, 2> bannerAt{QPoint(54, 231), QPoint(520, 231)};
+    for (Side side : race::Sides) {
+        const std::size_t i = race::sideIndex(side);
+        m_counters[i] = autoLabel(QStringLiteral("L%1").arg(i + 1), QString(), counterAt[i], counter,
+                                  race::clNavy, m_client);
+        makeOpaque(m_counters[i], race::WindowColor);
+        m_counters[i]->setAccessibleName(CounterName.arg(PlayerTitles[i]));
+    }
+    const QFont banner = pixelFont(Arial, 53, true);
+    for (Side side : race::Sides) {
+        const std::size_t i = race::sideIndex(side);
+        m_banners[i] = autoLabel(QStringLiteral("Label%1").arg(i + 1),
+                                 QString::fromUtf8(race::WonText.data(), race::WonText.size()),
+                                 bannerAt[i], banner, race::clBlack, m_client);
+        makeOpaque(m_banners[i], race::CellColor);
+        m_banners[i]->setAccessibleName(BannerName.arg(PlayerTitles[i]));
+    }
+}
+
+void TForm1::createAboutPanel()
+{
+    m_about = new QGroupBox(AboutTitle, m_client);
+    m_about->setObjectName(QStringLiteral("GroupBox1"));
+    m_about->setGeometry(104, 112, 612, 225);
+    m_about->setFont(pixelFont(Arial, 27));
+    m_about->setAutoFillBackground(true);
+    m_about->setPalette(ui::colours(m_about->palette(), race::clBlack, race::AboutColor));
+
+    const QFont text = pixelFont(TimesNewRoman, 24);
+    const QPoint o = AboutClientOrigin;
+    QLabel *purpose = label(QStringLiteral("Label3"), AboutPurpose, {o + QPoint(14, 24), QSize(597, 52)},
+                            text, race::clBlack, m_about);
+    purpose->setWordWrap(true);
+    purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    QLabel *tools = label(QStringLiteral("Label4"), AboutTools, {o + QPoint(13, 75), QSize(582, 0)}, text,
+                          race::clBlack, m_about);
+    tools->setWordWrap(true);
+    tools->resize(582, tools->heightForWidth(582));
+
+    autoLabel(QStringLiteral("Label5"), AboutProgram, o + QPoint(28, 130), text, race::clBlack, m_about);
+
+    m_aboutOk = new QPushButton(OkText, m_about);
+    m_aboutOk->setObjectName(QStringLiteral("Button1"));
+    m_aboutOk->setFont(pixelFont(Arial, 24, true));
+    m_aboutOk->setGeometry(QRect(o + QPoint(526, 161), QSize(59, 31)));
+    connect(m_aboutOk, &QPushButton::clicked, this, &TForm1::Button1Click);
+}
+
+void TForm1::createMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto submenu = [](QWidget *parent, const QString &name, const QString &text) {
+        auto *menu = new QMenu(text, parent);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        return menu;
+    };
+    auto entry = [this](QMenu *menu, const QString &name, const QString &text, void (TForm1::*handler)()) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    QMenu *file = submenu(bar, QStringLiteral("MenuItem1"), FileMenu);
+    entry(file, QStringLiteral("MenuItem2"), NewGameEntry, &TForm1::MenuItem2Click);
+    entry(file, QStringLiteral("MenuItem3"), ExitEntry, &TForm1::MenuItem3Click);
+    bar->addMenu(file);
+
+    QMenu *settings = submenu(bar, QStringLiteral("MenuItem4"), SettingsMenu);
+    QMenu *level = submenu(settings, QStringLiteral("MenuItem5"), LevelMenu);
+    m_levelEntries = {
+        entry(level, QStringLiteral("MenuItem6"), LevelEntries[0], &TForm1::MenuItem6Click),
+        entry(level, QStringLiteral("MenuItem7"), LevelEntries[1], &TForm1::MenuItem7Click),
+        entry(level, QStringLiteral("MenuItem8"), LevelEntries[2], &TForm1::MenuItem8Click),
+    };
+    settings->addMenu(level);
+    bar->addMenu(settings);
+
+    QMenu *help = submenu(bar, QStringLiteral("MenuItem9"), HelpMenu);
+    entry(help, QStringLiteral("MenuItem10"), AboutEntry, &TForm1::MenuItem10Click);
+    bar->addMenu(help);
+}
+
+void TForm1::FormCreate()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(BoardLayout::centredTopLeft(screen->size(), size()));
+    // The race starts at the easy level with both banners hidden, and so
+    // does the panel; showRace() brings every control in line with that.
+    m_about->hide();
+    showRace();
+}
+
+void TForm1::NumberClick(Side side, int n)
+{
+    if (m_race.NumberClick(side, n))
+        showRace();
+}
+
+void TForm1::ShowAbout()
+{
+    m_about->show();
+}
+
+void TForm1::HideAbout()
+{
+    m_about->hide();
+}
+
+void TForm1::selectLevel(Level level)
+{
+    m_race.SelectLevel(level);
+    showRace();
+}
+
+void TForm1::MenuItem2Click()
+{
+    m_race.NewGame();
+    showRace();
+}
+
+void TForm1::MenuItem3Click()
+{
+    close();
+}
+
+void TForm1::MenuItem6Click() { selectLevel(Level::VeryEasy); }
+void TForm1::MenuItem7Click() { selectLevel(Level::Easy); }
+void TForm1::MenuItem8Click() { selectLevel(Level::Hard); }
+void TForm1::MenuItem10Click() { ShowAbout(); }
+void TForm1::Button1Click() { HideAbout(); }
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client) {
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            touch(*static_cast<QTouchEvent *>(event));
+            event->accept();
+            return true;
+        case QEvent::TouchCancel:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::touch(const QTouchEvent &event)
+{
+    // Each finger counts once, where it comes down; Qt delivers all of them
+    // here, whichever control they land on, and hit-testing is ours.
+    for (const QEventPoint &point : event.points()) {
+        if (point.state() != QEventPoint::Pressed)
+            continue;
+        const QPoint at = m_client->mapFromGlobal(point.globalPosition()).toPoint();
+        QWidget *control = controlAt(m_client, at);
+        if (auto *cell = qobject_cast<CellLabel *>(control))
+            cell->activate();
+        else if (control == m_aboutOk)
+            m_aboutOk->click();
+    }
+}
+
+void TForm1::showRace()
+{
+    for (Side side : race::Sides) {
+        const std::size_t i = race::sideIndex(side);
+        const int progress = m_race.progress(side);
+        for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
+            const race::Cell &cell = m_race.cell(side, n);
+            CellLabel::Status status = CellLabel::Status::Waiting;
+            if (!cell.enabled)
+                status = CellLabel::Status::Disabled;
+            else if (n <= progress)
+                status = CellLabel::Status::Found;
+            else if (n == progress + 1)
+                status = CellLabel::Status::Next;
+            m_cells[i][n - race::FirstNumber]->setLook({cell, status});
+        }
+
+        QLabel *counter = m_counters[i];
+        const QString progressText = QString::fromStdString(m_race.counterText(side));
+        if (counter->text() != progressText) {
+            counter->setText(progressText);
+            counter->adjustSize();
+        }
+
+        const race::Banner &banner = m_race.banner(side);
+        QLabel *shownBanner = m_banners[i];
+        const QString caption = QString::fromUtf8(banner.caption.data(), qsizetype(banner.caption.size()));
+        if (shownBanner->text() != caption) {
+            shownBanner->setText(caption);
+            shownBanner->adjustSize();
+        }
+        if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
+            makeOpaque(shownBanner, banner.color);
+        shownBanner->setVisible(banner.visible);
+    }
+    for (Level level : race::Levels)
+        m_levelEntries[static_cast<std::size_t>(level)]->setEnabled(m_race.levelEntryEnabled(level));
+}
