@@ -33,8 +33,8 @@ const QString AboutTitle = QStringLiteral("О программе");
 const QString AboutPurpose = QStringLiteral(
     "      Программа предназначена для развития памяти и внимания с использованием интерактивной доски.");
 const QString AboutTools =
-    QStringLiteral("    Программа написана на языке C++ с библиотекой Qt 6 Widgets.");
-const QString AboutProgram = QStringLiteral("number-race, версия 1.0");
+    QStringLiteral("    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
+const QString AboutProgram = QStringLiteral("Разработчики: команда number-race, 2026");
 const QString OkText = QStringLiteral("OK");
 const QString CounterName = QStringLiteral("%1: последнее найденное число");
 const QString BannerName = QStringLiteral("%1: итог");

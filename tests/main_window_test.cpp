@@ -1,0 +1,529 @@
+// The window as a person meets it: clicks go in through the window, so Qt's
+// own hit-testing picks the receiver, and what is checked is mostly what the
+// screen shows.
+
+#include "board_layout.h"
+#include "cell_label.h"
+#include "main_window.h"
+#include "palette.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using race::Level;
+using race::Side;
+
+Q_DECLARE_METATYPE(Side)
+Q_DECLARE_METATYPE(Level)
+
+namespace {
+
+QColor colour(race::Rgb rgb) { return ui::colour(rgb); }
+
+QString cellName(Side side, int n)
+{
+    return QStringLiteral("L%1%2").arg(side == Side::Left ? 'l' : 'r').arg(n);
+}
+
+QPoint centreOf(Side side, int n) { return BoardLayout::cellRectOf(side, n).center(); }
+
+// How many pixels of a client-area rectangle have exactly this colour.
+int count(const QImage &image, QRect area, QColor c)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            found += image.pixelColor(x, y) == c;
+    }
+    return found;
+}
+
+class Window {
+public:
+    Window()
+        : form(std::make_unique<TForm1>())
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the window was never shown");
+    }
+
+    TForm1 &operator*() const { return *form; }
+    TForm1 *operator->() const { return form.get(); }
+
+    QWidget *client() const { return form->centralWidget(); }
+
+    template <typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        T *found = form->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    QString counter(Side side) const
+    {
+        return control<QLabel>(side == Side::Left ? QStringLiteral("L1") : QStringLiteral("L2"))->text();
+    }
+
+    // A left click at a point of the client area, delivered to the window.
+    void click(QPoint clientPos) const
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, client()->mapTo(form.get(), clientPos));
+    }
+
+    // Clicks a cell where nothing covers it: a visible banner hides part of
+    // two rows, and a child would touch the part still showing.
+    void click(Side side, int n) const
+    {
+        const QRect cell = BoardLayout::cellRectOf(side, n);
+        for (QPoint at : {cell.center(), QPoint(cell.center().x(), cell.top() + 4),
+                          QPoint(cell.center().x(), cell.bottom() - 4)}) {
+            if (client()->childAt(at) == control(cellName(side, n)) ||
+                client()->childAt(at)->parentWidget() == control(cellName(side, n))) {
+                click(at);
+                return;
+            }
+        }
+        qFatal("cell %s is covered", qPrintable(cellName(side, n)));
+    }
+
+    void play(Side side, int from, int to) const
+    {
+        for (int n = from; n <= to; ++n)
+            click(side, n);
+    }
+
+    QImage screen() const { return client()->grab().toImage(); }
+
+    // Opens the menus along the path from the menu bar and clicks the last entry.
+    void chooseMenu(const QStringList &path) const
+    {
+        QMenuBar *bar = form->menuBar();
+        auto *first = control<QMenu>(path.first());
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          bar->mapTo(form.get(), bar->actionGeometry(first->menuAction()).center()));
+        QMenu *menu = first;
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            if (!QTest::qWaitForWindowExposed(menu))
+                qFatal("menu %s did not open", qPrintable(menu->objectName()));
+            auto *entry = form->findChild<QAction *>(path[i]);
+            if (!entry)
+                qFatal("no menu entry %s", qPrintable(path[i]));
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            if (entry->menu())
+                menu = entry->menu();
+        }
+        // Whatever stays open (a greyed entry closes nothing) is closed like a person would.
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    void chooseLevel(Level level) const
+    {
+        static const char *const entries[] = {"MenuItem6", "MenuItem7", "MenuItem8"};
+        chooseMenu({"MenuItem4", "MenuItem5", entries[static_cast<int>(level)]});
+    }
+
+    void newGame() const { chooseMenu({"MenuItem1", "MenuItem2"}); }
+    void about() const { chooseMenu({"MenuItem9", "MenuItem10"}); }
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void centringFollowsTheDesignFormula_data();
+    void centringFollowsTheDesignFormula();
+    void windowStartsCentredWithItsDesignedClientArea();
+    void controlsStandAtTheirDesignedPlaces_data();
+    void controlsStandAtTheirDesignedPlaces();
+    void everyCellShowsItsNumberAtItsPlace();
+    void startScreenShowsCellsOnCellColourWithGaps();
+    void clickOnTheNextNumberTurnsItGreen();
+    void clicksThatAreNotTheNextNumberChangeNothing();
+    void bannerSwallowsClicksOnTheCellPartItCovers();
+    void winShowsBothBannersInTheirColours();
+    void losersFiftyIsGreyAndDeaf();
+    void veryEasyHintIsYellowOnScreen();
+    void numbersAreNumberColourFirstAndBlackAfterNewGame();
+    void aboutPanelCoversCellsAndOkHidesIt();
+    void levelEntriesGreyOutTheCurrentLevel_data();
+    void levelEntriesGreyOutTheCurrentLevel();
+    void exitEntryEndsTheEventLoop();
+    void quickSuccessiveClicksAllCount();
+};
+
+void MainWindowTest::centringFollowsTheDesignFormula_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("1024x768") << QSize(1024, 768) << QSize(942, 608) << QPoint(41, 80);
+    QTest::newRow("odd margins truncate") << QSize(1025, 769) << QSize(942, 608) << QPoint(41, 80);
+    QTest::newRow("full hd") << QSize(1920, 1080) << QSize(942, 608) << QPoint(489, 236);
+    // A screen smaller than the window: truncation toward zero, not floor.
+    QTest::newRow("small screen") << QSize(800, 600) << QSize(942, 609) << QPoint(-71, -4);
+}
+
+void MainWindowTest::centringFollowsTheDesignFormula()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    QFETCH(QPoint, topLeft);
+    QCOMPARE(BoardLayout::centredTopLeft(screen, window), topLeft);
+}
+
+void MainWindowTest::windowStartsCentredWithItsDesignedClientArea()
+{
+    Window w;
+    QCOMPARE(w->windowTitle(), QStringLiteral("Найди все числа от 2 до 50"));
+    QCOMPARE(w.client()->size(), QSize(942, 588));
+    QCOMPARE(w->width(), 942);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(w->pos(), BoardLayout::centredTopLeft(screen, w->size()));
+    QCOMPARE(w->race().level(), Level::Easy);
+    QVERIFY(!w.control("Label1")->isVisible());
+    QVERIFY(!w.control("Label2")->isVisible());
+    QVERIFY(!w.control("GroupBox1")->isVisible());
+    QVERIFY(!w.control<QAction>("MenuItem7")->isEnabled());
+    QVERIFY(w.control<QAction>("MenuItem6")->isEnabled());
+    QVERIFY(w.control<QAction>("MenuItem8")->isEnabled());
+
+    // Resizing moves nothing.
+    const QRect cell = w.control("Ll13")->geometry();
+    w->resize(1200, 800);
+    QCOMPARE(w.control("Ll13")->geometry(), cell);
+}
+
+void MainWindowTest::controlsStandAtTheirDesignedPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("Ll") << "Ll" << QPoint(193, 2) << "Игрок 1" << "Arial" << 29 << false;
+    QTest::newRow("Lr") << "Lr" << QPoint(652, 4) << "Игрок 2" << "Arial" << 29 << false;
+    QTest::newRow("L1") << "L1" << QPoint(216, 41) << "" << "Arial" << 37 << true;
+    QTest::newRow("L2") << "L2" << QPoint(678, 41) << "" << "Arial" << 37 << true;
+    QTest::newRow("Label1") << "Label1" << QPoint(54, 231) << "Вы выиграли" << "Arial" << 53 << true;
+    QTest::newRow("Label2") << "Label2" << QPoint(520, 231) << "Вы выиграли" << "Arial" << 53 << true;
+    QTest::newRow("GroupBox1") << "GroupBox1" << QPoint(104, 112) << "" << "Arial" << 27 << false;
+    QTest::newRow("Button1") << "Button1" << QPoint(528, 177) << "OK" << "Arial" << 24 << true;
+    QTest::newRow("Label3") << "Label3" << QPoint(16, 40)
+                            << "      Программа предназначена для развития памяти и внимания с "
+                               "использованием интерактивной доски."
+                            << "Times New Roman" << 24 << false;
+}
+
+void MainWindowTest::controlsStandAtTheirDesignedPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, topLeft);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+
+    Window w;
+    QWidget *control = w.control(name);
+    QCOMPARE(control->pos(), topLeft);
+    QCOMPARE(control->font().family(), family);
+    QCOMPARE(control->font().pixelSize(), pixelSize);
+    QCOMPARE(control->font().bold(), bold);
+    if (auto *label = qobject_cast<QLabel *>(control))
+        QCOMPARE(label->text(), text);
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        QCOMPARE(button->text(), text);
+}
+
+void MainWindowTest::everyCellShowsItsNumberAtItsPlace()
+{
+    Window w;
+    for (Side side : race::Sides) {
+        for (int row = 0; row < BoardLayout::Rows; ++row) {
+            for (int column = 0; column < BoardLayout::Columns; ++column) {
+                const int n = BoardLayout::arrangement(side)[row][column];
+                auto *cell = w.control<QLabel>(cellName(side, n));
+                QCOMPARE(cell->text(), QString::number(n));
+                QCOMPARE(cell->geometry(), BoardLayout::cellRect(side, row, column));
+                QCOMPARE(cell->font().pixelSize(), 36);
+                QVERIFY(cell->font().bold());
+            }
+        }
+    }
+}
+
+void MainWindowTest::startScreenShowsCellsOnCellColourWithGaps()
+{
+    Window w;
+    const QImage screen = w.screen();
+    for (Side side : race::Sides) {
+        for (int row = 0; row < BoardLayout::Rows; ++row) {
+            for (int column = 0; column < BoardLayout::Columns; ++column) {
+                const QRect cell = BoardLayout::cellRect(side, row, column);
+                // Corners are never under a glyph.
+                QCOMPARE(screen.pixelColor(cell.topLeft()), colour(race::CellColor));
+                QCOMPARE(screen.pixelColor(cell.bottomRight()), colour(race::CellColor));
+                // The 1 px gap to the right and below shows the window.
+                QCOMPARE(screen.pixelColor(cell.right() + 1, cell.center().y()), colour(race::WindowColor));
+                QCOMPARE(screen.pixelColor(cell.center().x(), cell.bottom() + 1), colour(race::WindowColor));
+            }
+        }
+    }
+    QCOMPARE(screen.pixelColor(5, 5), colour(race::WindowColor));
+    QCOMPARE(screen.pixelColor(470, 580), colour(race::WindowColor));
+}
+
+void MainWindowTest::clickOnTheNextNumberTurnsItGreen()
+{
+    Window w;
+    w.play(Side::Left, 2, 16);
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("16"));
+    const QRect cell17 = BoardLayout::cellRectOf(Side::Left, 17);
+    QCOMPARE(count(w.screen(), cell17, colour(race::FoundColor)), 0);
+
+    w.click(Side::Left, 17);
+
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("17"));
+    QVERIFY(count(w.screen(), cell17, colour(race::FoundColor)) > 50);
+    QCOMPARE(w.counter(Side::Right), QString());
+    QCOMPARE(w.screen().pixelColor(BoardLayout::cellRectOf(Side::Left, 16).topLeft()),
+             colour(race::CellColor));
+}
+
+void MainWindowTest::clicksThatAreNotTheNextNumberChangeNothing()
+{
+    Window w;
+    w.play(Side::Left, 2, 2);
+    const race::Race before = w->race();
+    const QImage shown = w.screen();
+
+    // Wrong numbers, the one just found, the 1 px gaps on each side of the
+    // next number, and the bare background.
+    const QRect three = BoardLayout::cellRectOf(Side::Left, 3);
+    for (QPoint at : {centreOf(Side::Left, 9), centreOf(Side::Left, 2), centreOf(Side::Right, 3),
+                      QPoint(three.left() - 1, three.center().y()), QPoint(three.right() + 1, three.center().y()),
+                      QPoint(three.center().x(), three.top() - 1), QPoint(three.center().x(), three.bottom() + 1),
+                      QPoint(10, 300), QPoint(470, 300), QPoint(900, 20)}) {
+        w.click(at);
+        QVERIFY2(w->race() == before, qPrintable(QStringLiteral("click at %1,%2").arg(at.x()).arg(at.y())));
+    }
+    QCOMPARE(w.screen(), shown);
+}
+
+void MainWindowTest::bannerSwallowsClicksOnTheCellPartItCovers()
+{
+    Window w;
+    w.play(Side::Left, 2, 50);
+    auto *banner = w.control<QLabel>("Label2");
+    QVERIFY(banner->isVisible());
+
+    // The right "2" sits in row 2; the banner covers its lower part.
+    const QRect two = BoardLayout::cellRectOf(Side::Right, 2);
+    const QPoint covered(two.center().x(), banner->geometry().top() + 5);
+    const QPoint uncovered(two.center().x(), two.top() + 5);
+    QVERIFY(banner->geometry().contains(covered));
+    QVERIFY(two.contains(covered) && !banner->geometry().contains(uncovered));
+
+    w.click(covered);
+    QCOMPARE(w.counter(Side::Right), QString());
+    w.click(uncovered);
+    QCOMPARE(w.counter(Side::Right), QStringLiteral("2"));
+}
+
+void MainWindowTest::winShowsBothBannersInTheirColours()
+{
+    for (Side winner : race::Sides) {
+        Window w;
+        w.play(winner, 2, 50);
+        const QImage screen = w.screen();
+        const auto shownIn = [&](const char *name, const QString &text, race::Rgb background) {
+            auto *banner = w.control<QLabel>(name);
+            QVERIFY(banner->isVisible());
+            QCOMPARE(banner->text(), text);
+            QCOMPARE(banner->width(), banner->sizeHint().width());  // grows with its text
+            QCOMPARE(screen.pixelColor(banner->geometry().topLeft() + QPoint(1, 1)), colour(background));
+        };
+        const bool left = winner == Side::Left;
+        shownIn(left ? "Label1" : "Label2", QStringLiteral("Вы выиграли"), race::FoundColor);
+        shownIn(left ? "Label2" : "Label1", QStringLiteral("Вы проиграли"), race::LostColor);
+        QVERIFY(!w.control(cellName(race::otherSide(winner), 50))->isEnabled());
+        QVERIFY(w.control(cellName(winner, 50))->isEnabled());
+    }
+}
+
+void MainWindowTest::losersFiftyIsGreyAndDeaf()
+{
+    Window w;
+    w.play(Side::Left, 2, 50);
+    w.play(Side::Right, 2, 49);
+    QCOMPARE(w.counter(Side::Right), QStringLiteral("49"));
+
+    const QRect fifty = BoardLayout::cellRectOf(Side::Right, 50);
+    const QRect found = BoardLayout::cellRectOf(Side::Right, 48);
+    QImage screen = w.screen();
+    const QColor text = screen.pixelColor(fifty.topLeft());
+    QCOMPARE(text, colour(race::CellColor));
+    // Its number is drawn, but neither black nor green: greyed out.
+    int grey = 0;
+    for (int y = fifty.top(); y <= fifty.bottom(); ++y) {
+        for (int x = fifty.left(); x <= fifty.right(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            QVERIFY(c.value() > 0x60);  // nothing dark
+            grey += c.saturation() < 20 && c.value() < 0xA0;
+        }
+    }
+    QVERIFY2(grey > 50, "the disabled 50 shows no grey number");
+    QVERIFY(count(screen, found, colour(race::FoundColor)) > 50);
+
+    w.click(Side::Right, 50);
+    QCOMPARE(w.counter(Side::Right), QStringLiteral("49"));
+    QVERIFY(w.control<QLabel>("Label2")->isVisible());
+    QCOMPARE(w.control<QLabel>("Label2")->text(), QStringLiteral("Вы проиграли"));
+}
+
+void MainWindowTest::veryEasyHintIsYellowOnScreen()
+{
+    Window w;
+    w.chooseLevel(Level::VeryEasy);
+    QCOMPARE(w->race().level(), Level::VeryEasy);
+    QImage screen = w.screen();
+    for (Side side : race::Sides)
+        QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(side, 2).topLeft()), colour(race::HintColor));
+
+    w.play(Side::Left, 2, 10);
+    screen = w.screen();
+    QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(Side::Left, 10).topLeft()), colour(race::CellColor));
+    QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
+    QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(Side::Right, 2).topLeft()), colour(race::HintColor));
+
+    // Leaving the level keeps the marks until a new game.
+    w.chooseLevel(Level::Hard);
+    QCOMPARE(w.screen().pixelColor(BoardLayout::cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
+    w.newGame();
+    QCOMPARE(w.screen().pixelColor(BoardLayout::cellRectOf(Side::Left, 11).topLeft()), colour(race::CellColor));
+}
+
+void MainWindowTest::numbersAreNumberColourFirstAndBlackAfterNewGame()
+{
+    Window w;
+    const QRect cell = BoardLayout::cellRectOf(Side::Right, 25);
+    QVERIFY(count(w.screen(), cell, colour(race::NumberColor)) > 50);
+    QCOMPARE(count(w.screen(), cell, colour(race::clBlack)), 0);
+
+    w.play(Side::Right, 2, 30);
+    w.newGame();
+    QCOMPARE(w.counter(Side::Right), QString());
+    const QImage screen = w.screen();
+    QVERIFY(count(screen, cell, colour(race::clBlack)) > 50);
+    QCOMPARE(count(screen, cell, colour(race::NumberColor)), 0);
+    QCOMPARE(count(screen, cell, colour(race::FoundColor)), 0);
+}
+
+void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
+{
+    Window w;
+    w.play(Side::Left, 2, 2);
+    w.about();
+    auto *panel = w.control<QGroupBox>("GroupBox1");
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->geometry(), QRect(104, 112, 612, 225));
+    QCOMPARE(panel->title(), QStringLiteral("О программе"));
+    // The style shades its frame a shade darker than the fill; to the eye it is one colour.
+    const QColor inside = w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8));
+    const QColor about = colour(race::AboutColor);
+    QVERIFY2(qAbs(inside.red() - about.red()) + qAbs(inside.green() - about.green()) +
+                     qAbs(inside.blue() - about.blue()) <= 12,
+             qPrintable(inside.name()));
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));  // the race goes on under it
+
+    // The left "3" lies under the panel: the panel takes the click.
+    QVERIFY(panel->geometry().contains(centreOf(Side::Left, 3)));
+    w.click(centreOf(Side::Left, 3));
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));
+
+    // The menu still works while it is shown, and does not hide it.
+    w.newGame();
+    QCOMPARE(w.counter(Side::Left), QString());
+    QVERIFY(panel->isVisible());
+
+    auto *ok = w.control<QPushButton>("Button1");
+    w.click(ok->mapTo(w.client(), ok->rect().center()));
+    QVERIFY(!panel->isVisible());
+    w.play(Side::Left, 2, 3);
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("3"));
+}
+
+void MainWindowTest::levelEntriesGreyOutTheCurrentLevel_data()
+{
+    QTest::addColumn<Level>("level");
+    QTest::newRow("very easy") << Level::VeryEasy;
+    QTest::newRow("easy") << Level::Easy;
+    QTest::newRow("hard") << Level::Hard;
+}
+
+void MainWindowTest::levelEntriesGreyOutTheCurrentLevel()
+{
+    QFETCH(Level, level);
+    Window w;
+    const QString entries[] = {"MenuItem6", "MenuItem7", "MenuItem8"};
+    // From every other level to this one, and then this one again (greyed: nothing happens).
+    for (Level from : race::Levels) {
+        if (from == level)
+            continue;
+        w.chooseLevel(from);
+        QCOMPARE(w->race().level(), from);
+        w.chooseLevel(level);
+        QCOMPARE(w->race().level(), level);
+        for (Level entry : race::Levels)
+            QCOMPARE(w.control<QAction>(entries[static_cast<int>(entry)])->isEnabled(), entry != level);
+    }
+    w.chooseLevel(level);
+    QCOMPARE(w->race().level(), level);
+}
+
+void MainWindowTest::exitEntryEndsTheEventLoop()
+{
+    Window w;
+    bool quitByTimeout = false;
+    QTimer::singleShot(0, &*w, [&] { w.chooseMenu({"MenuItem1", "MenuItem3"}); });
+    QTimer::singleShot(5000, qApp, [&] {
+        quitByTimeout = true;
+        QCoreApplication::quit();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY2(!quitByTimeout, "closing the window did not end the event loop");
+    QVERIFY(!w->isVisible());
+}
+
+void MainWindowTest::quickSuccessiveClicksAllCount()
+{
+    Window w;
+    // No delay between clicks: pairs of presses arrive as double-clicks.
+    for (int n = 2; n <= 50; ++n) {
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                          w.client()->mapTo(&*w, centreOf(Side::Right, n)), 0);
+    }
+    QCOMPARE(w.counter(Side::Right), QStringLiteral("50"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
