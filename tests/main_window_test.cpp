@@ -195,7 +195,9 @@ void MainWindowTest::windowStartsCentredWithItsDesignedClientArea()
     QCOMPARE(w.client()->size(), QSize(942, 588));
     QCOMPARE(w->width(), 942);
     const QSize screen = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(screen, QSize(1024, 768));
     QCOMPARE(w->pos(), BoardLayout::centredTopLeft(screen, w->size()));
+    QCOMPARE(w->x(), 41);
     QCOMPARE(w->race().level(), Level::Easy);
     QVERIFY(!w.control("Label1")->isVisible());
     QVERIFY(!w.control("Label2")->isVisible());

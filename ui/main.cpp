@@ -6,7 +6,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("number-race"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Найди все числа"));
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
 
     TForm1 form;
     form.show();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTouchEvent>
+#include <QWindow>
 
 using race::Level;
 using race::Side;
@@ -113,7 +114,7 @@ TForm1::TForm1(QWidget *parent)
     m_client->setAutoFillBackground(true);
     m_client->setPalette(ui::colours(m_client->palette(), race::clBlack, race::WindowColor));
     m_client->setFont(pixelFont(Arial, 45));
-    // Both children touch at once: every touch point is taken here, one by one.
+    // Both children touch at once: see eventFilter().
     m_client->setAttribute(Qt::WA_AcceptTouchEvents);
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
@@ -126,6 +127,8 @@ TForm1::TForm1(QWidget *parent)
     createMenu();
 
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
+    create();
+    windowHandle()->installEventFilter(this);
     FormCreate();
 }
 
@@ -295,28 +298,32 @@ void TForm1::Button1Click() { HideAbout(); }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_client) {
-        switch (event->type()) {
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
+    const bool isTouch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate ||
+                         event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel;
+    if (!isTouch)
+        return QMainWindow::eventFilter(watched, event);
+
+    if (watched == windowHandle()) {
+        // Every touch point of the window passes here once, whichever widget
+        // Qt then routes it to: a touch pad sends all points to the widget the
+        // first finger landed on, so the widgets are the wrong place to count.
+        // Qt goes on routing it, so the menu bar still gets its own touches.
+        if (event->type() != QEvent::TouchCancel)
             touch(*static_cast<QTouchEvent *>(event));
-            event->accept();
-            return true;
-        case QEvent::TouchCancel:
-            event->accept();
-            return true;
-        default:
-            break;
-        }
+        return false;
+    }
+    if (watched == m_client) {
+        // The board takes its touches, so that Qt makes up no mouse press
+        // that would count them a second time.
+        event->accept();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::touch(const QTouchEvent &event)
 {
-    // Each finger counts once, where it comes down; Qt delivers all of them
-    // here, whichever control they land on, and hit-testing is ours.
+    // Each finger counts once, where it comes down.
     for (const QEventPoint &point : event.points()) {
         if (point.state() != QEventPoint::Pressed)
             continue;

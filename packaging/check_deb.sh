@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Makes the .deb from a built tree and checks that it holds the program, a valid
+# menu entry and the icons, and that it pulls in Qt and the fonts the game asks for.
+# usage: check_deb.sh BUILD_DIR [CPACK [CONFIG]]
+set -uo pipefail
+
+build=$(cd "${1:?usage: check_deb.sh BUILD_DIR [CPACK [CONFIG]]}" && pwd) || exit 2
+cpack=${2:-cpack}
+config=${3:-}
+# Everything this makes stays in here, inside the build tree.
+out=$build/package-check
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file desktop-file-validate:desktop-file-utils; do
+    command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} is missing (Debian package ${tool#*:})"
+done
+((failures == 0)) || exit 1
+
+rm -rf "$out"
+mkdir -p "$out"
+cpack_args=(-G DEB -B "$out")
+[ -z "$config" ] || cpack_args+=(-C "$config")
+if ! (cd "$build" && "$cpack" "${cpack_args[@]}") >"$out/cpack.log" 2>&1; then
+    cat "$out/cpack.log" >&2
+    echo "FAIL: cpack made no package" >&2
+    exit 1
+fi
+
+shopt -s nullglob
+debs=("$out"/*.deb)
+if ((${#debs[@]} != 1)); then
+    echo "FAIL: expected one .deb in $out, found ${#debs[@]}" >&2
+    exit 1
+fi
+deb=${debs[0]}
+echo "Checking ${deb##*/}"
+
+contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+expected=(
+    ./usr/bin/number-race
+    ./usr/share/applications/number-race.desktop
+    ./usr/share/icons/hicolor/scalable/apps/number-race.svg
+)
+for size in 16 32 48 64 128 256; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/number-race.png")
+done
+for path in "${expected[@]}"; do
+    grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# One package name a line, without versions or architecture qualifiers.
+depend_names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/:.*//; s/[[:space:]]//g')
+for package in libqt6widgets6 fonts-liberation; do
+    grep -qxF "$package" <<<"$depend_names" || fail "the package does not depend on $package"
+done
+
+# Check the menu entry as installed, and that what it names is really there.
+root=$out/root
+dpkg-deb -x "$deb" "$root"
+desktop=$root/usr/share/applications/number-race.desktop
+if [ -f "$desktop" ]; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects number-race.desktop"
+    program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | head -n 1)
+    if [ -z "$program" ] || [ ! -f "$root/usr/bin/$program" ] || [ ! -x "$root/usr/bin/$program" ]; then
+        fail "the menu entry runs '$program', which the package does not put in /usr/bin"
+    fi
+    icon=$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)
+    if [ -z "$icon" ] || [ ! -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]; then
+        fail "the menu entry shows icon '$icon', which the package does not hold"
+    fi
+fi
+
+if ((failures > 0)); then
+    echo "$failures check(s) of ${deb##*/} failed" >&2
+    exit 1
+fi
+echo "The package holds the program, its menu entry and icons, and its dependencies."
