@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_packages=(g++ make cmake qt6-base-dev libgl-dev libgtest-dev fonts-liberation)
-test_packages=(xvfb xauth desktop-file-utils dpkg-dev file valgrind)
+test_packages=(xvfb python3 libx11-6 libxtst6 desktop-file-utils dpkg-dev file valgrind)
 
 install_missing() {
     local missing=() p

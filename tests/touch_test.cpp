@@ -2,30 +2,14 @@
 // own, where it lands, once, on touch screens and on boards that report
 // themselves as touch pads alike.
 
-#include "board_layout.h"
 #include "cell_label.h"
-#include "main_window.h"
+#include "window_driver.h"
 
 #include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 
-#include <memory>
-
-using race::Side;
-
-namespace {
-
-QString cellName(Side side, int n)
-{
-    return QStringLiteral("L%1%2").arg(side == Side::Left ? 'l' : 'r').arg(n);
-}
-
-}  // namespace
+using namespace testing_window;
 
 class TouchTest : public QObject
 {
