@@ -3,11 +3,11 @@
 # with no window manager, so that what the program asks of X is exactly what
 # happens: its own placement stands, and nothing else paints on the screen.
 #
-#   run_e2e.sh PROGRAM
+#   run_e2e.sh PROGRAM [ARG...]   (a wrapper such as valgrind may come first)
 set -u
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 PROGRAM" >&2
+if [ $# -lt 1 ]; then
+    echo "usage: $0 PROGRAM [ARG...]" >&2
     exit 2
 fi
 program=$1
@@ -21,7 +21,7 @@ if ! command -v python3 >/dev/null 2>&1; then
     echo "FAIL: python3 not found; the end-to-end test needs it (Debian package python3)" >&2
     exit 1
 fi
-if [ ! -x "$program" ]; then
+if ! command -v "$program" >/dev/null 2>&1; then
     echo "FAIL: program '$program' is not an executable file" >&2
     exit 1
 fi
@@ -72,7 +72,7 @@ mkdir -m 700 "$work/runtime"
 # In the background, because bash runs a trap only once a foreground command ends.
 env -u WAYLAND_DISPLAY -u SESSION_MANAGER \
     DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
-    python3 "$here/xsession.py" "$program" &
+    python3 "$here/xsession.py" "$@" &
 driver_pid=$!
 wait "$driver_pid"
 status=$?

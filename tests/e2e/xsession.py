@@ -498,6 +498,17 @@ CELL_COLOUR = (0xDD, 0xDD, 0xBB)
 WINDOW_COLOUR = (0x80, 0xFF, 0xFF)
 FOUND_COLOUR = (0x00, 0xFF, 0x00)
 LEFT_TWO = (6, 4)  # row, column of the left board's 2
+# The boards' arrangements, row by row, for a session that plays a whole race.
+BOARDS = {
+    "left": (41, [[13, 43, 30, 5, 41, 24, 9], [38, 21, 49, 19, 16, 35, 47], [7, 33, 27, 11, 44, 3, 32],
+                  [25, 17, 46, 6, 20, 37, 14], [34, 4, 23, 12, 50, 29, 42], [15, 48, 36, 40, 26, 8, 39],
+                  [28, 10, 22, 45, 2, 31, 18]]),
+    "right": (504, [[9, 45, 14, 25, 34, 3, 31], [20, 43, 30, 7, 18, 40, 12], [37, 24, 2, 47, 10, 27, 39],
+                    [6, 41, 33, 15, 49, 22, 8], [29, 21, 48, 36, 17, 13, 44], [16, 50, 11, 26, 4, 38, 28],
+                    [35, 32, 46, 19, 42, 23, 5]]),
+}
+# Slow runs (under valgrind) stretch every wait by this factor.
+PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
 
 
 class CheckFailed(Exception):
@@ -509,10 +520,34 @@ def expect(condition, message):
         raise CheckFailed(message)
 
 
+def play_race(x, client_left, client_top):
+    """The left player wins (banners, the loser's 50 disabled), the right one plays on a little."""
+    def click_number(side, n):
+        board_left, rows = BOARDS[side]
+        row = next(r for r, numbers in enumerate(rows) if n in numbers)
+        col = rows[row].index(n)
+        # A banner covers the bottom of row 2 and the top of row 3.
+        dy = CELL - 5 if row == 3 else 4
+        x.click(client_left + board_left + PITCH * col + CELL // 2, client_top + BOARD_TOP + PITCH * row + dy)
+
+    for n in range(3, 51):
+        click_number("left", n)
+    for n in range(2, 11):
+        click_number("right", n)
+    # The last click is handled once its number is green.
+    board_left, rows = BOARDS["right"]
+    row = next(r for r, numbers in enumerate(rows) if 10 in numbers)
+    col = rows[row].index(10)
+    cell_x, cell_y = client_left + board_left + PITCH * col, client_top + BOARD_TOP + PITCH * row
+    expect(wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(cell_x, cell_y, CELL, CELL).pixels()),
+                      3.0 * PATIENCE),
+           "after a whole race on the left, the right 10 did not turn green")
+
+
 def check_window(x, command):
     proc = subprocess.Popen(command)
     try:
-        win = x.find_window(TITLE, timeout=10.0, process=proc)
+        win = x.find_window(TITLE, timeout=10.0 * PATIENCE, process=proc)
 
         # Placement: no window manager, so the window stands exactly where the program put it.
         left, top, w, h = x.window_rect(win)
@@ -536,7 +571,7 @@ def check_window(x, command):
         def painted():
             return x.pixel(*gap) == WINDOW_COLOUR and x.pixel(*corner) == CELL_COLOUR
 
-        expect(wait_until(painted, 5.0),
+        expect(wait_until(painted, 5.0 * PATIENCE),
                f"board not where expected: the gap pixel at {gap} should be {hex_colour(WINDOW_COLOUR)} "
                f"(seen {hex_colour(x.pixel(*gap))}) and the cell corner at {corner} "
                f"{hex_colour(CELL_COLOUR)} (seen {hex_colour(x.pixel(*corner))})")
@@ -548,13 +583,16 @@ def check_window(x, command):
         expect(not found_pixels(), f"the left 2 at {corner} shows {hex_colour(FOUND_COLOUR)} before any touch")
 
         x.click(cell_x + CELL // 2, cell_y + CELL // 2)
-        expect(wait_until(found_pixels, 3.0),
+        expect(wait_until(found_pixels, 3.0 * PATIENCE),
                f"after clicking the left 2 at {cell_x + CELL // 2},{cell_y + CELL // 2}, expected its number "
                f"in {hex_colour(FOUND_COLOUR)} within 3 s; no such pixel in its {CELL}x{CELL} cell")
 
+        if os.environ.get("E2E_SESSION") == "race":
+            play_race(x, client_left, client_top)
+
         x.close(win)
         try:
-            status = proc.wait(timeout=10.0)
+            status = proc.wait(timeout=10.0 * PATIENCE)
         except subprocess.TimeoutExpired:
             raise CheckFailed("the program was still running 10 s after WM_DELETE_WINDOW")
         expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")

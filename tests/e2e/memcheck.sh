@@ -1,0 +1,47 @@
+#!/bin/bash
+# A short scripted session of the real program under valgrind's memcheck, on
+# a private X server: a whole race, then the window's close button. Fails on
+# any invalid read, write or free, and on any leak whose allocation passes
+# through the program's own code (Qt's and the system's own still-reachable
+# memory aside).
+#
+#   memcheck.sh PROGRAM LOGDIR
+set -u
+if [ $# -ne 2 ]; then
+    echo "usage: $0 PROGRAM LOGDIR" >&2
+    exit 2
+fi
+program=$1
+log=$2/memcheck.log
+here=$(cd "$(dirname "$0")" && pwd)
+command -v valgrind >/dev/null || { echo "FAIL: valgrind not found (Debian package valgrind)" >&2; exit 1; }
+mkdir -p "$2"
+rm -f "$log"
+
+E2E_PATIENCE=15 E2E_SESSION=race "$here/run_e2e.sh" \
+    valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+    --num-callers=40 --log-file="$log" "$program"
+status=$?
+if [ $status -ne 0 ]; then
+    echo "FAIL: the session under valgrind failed (status $status); valgrind's log: $log" >&2
+    exit 1
+fi
+
+failures=0
+if grep -nE 'Invalid (read|write|free)|Mismatched free|Source and destination overlap' "$log" >&2; then
+    echo "FAIL: memcheck saw invalid memory use; see $log" >&2
+    failures=1
+fi
+# A loss record is a block of lines from "are definitely/indirectly lost" to
+# the next blank line; count those that pass through our own code.
+ours=$(awk '/are (definitely|indirectly) lost/ { block = $0; inblock = 1; next }
+            inblock && /^==[0-9]+== *$/ { if (block ~ /TForm1|CellLabel|race::|BoardLayout|ui::colours|\(main\.cpp/) { print block; n++ } inblock = 0; next }
+            inblock { block = block "\n" $0 }
+            END { exit n > 0 }' "$log") || {
+    echo "$ours" >&2
+    echo "FAIL: memory allocated by the program's own code was lost; see $log" >&2
+    failures=1
+}
+grep -E 'ERROR SUMMARY|definitely lost:|indirectly lost:|still reachable:' "$log"
+[ $failures -eq 0 ] && echo "PASS: no invalid memory use and no leak from the program's own code"
+exit $failures
