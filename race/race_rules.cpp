@@ -31,6 +31,14 @@ std::string Race::counterText(Side side) const
     return found == 0 ? std::string() : std::to_string(found);
 }
 
+int Race::next(Side side) const noexcept
+{
+    const int found = progress(side);
+    if (found == LastNumber)
+        return 0;
+    return found == 0 ? FirstNumber : found + 1;
+}
+
 std::optional<Side> Race::winner() const noexcept
 {
     for (Side side : Sides) {
@@ -47,12 +55,9 @@ bool Race::NumberClick(Side side, int n)
     // too keeps "at most one winner" true whatever the input path.
     if (!touched.enabled)
         return false;
-    Player &me = player(side);
-    // Progress 0 stands for "nothing found yet", so the 2 expects 0 like any
-    // other number expects its predecessor.
-    const int expected = n == FirstNumber ? 0 : n - 1;
-    if (me.progress != expected)
+    if (n != next(side))
         return false;
+    Player &me = player(side);
 
     me.progress = n;
     touched.fontColor = FoundColor;

@@ -84,6 +84,8 @@ public:
     const Cell &cell(Side side, int n) const;
     // The last number found on that side, or 0 before its 2 is found.
     int progress(Side side) const noexcept { return player(side).progress; }
+    // The number that side must touch next, or 0 once it has found the last.
+    int next(Side side) const noexcept;
     // What the side's counter shows: empty before 2 is found.
     std::string counterText(Side side) const;
     const Banner &banner(Side side) const noexcept { return player(side).banner; }

@@ -25,7 +25,7 @@ std::string name(Level level)
 // Plays side's numbers from its current progress up to and including last.
 void playUpTo(Race &race, Side side, int last)
 {
-    for (int n = race.progress(side) == 0 ? FirstNumber : race.progress(side) + 1; n <= last; ++n)
+    for (int n = race.next(side); n != 0 && n <= last; n = race.next(side))
         ASSERT_TRUE(race.NumberClick(side, n)) << name(side) << " " << n;
 }
 
@@ -63,8 +63,10 @@ TEST_P(WholeRace, LeavesTheLevelsMarksAfterEveryStep)
     const Race untouched = race;
 
     for (int found = FirstNumber; found <= LastNumber; ++found) {
+        ASSERT_EQ(race.next(side), found);
         ASSERT_TRUE(race.NumberClick(side, found));
         ASSERT_EQ(race.counterText(side), std::to_string(found));
+        ASSERT_EQ(race.next(side), found == LastNumber ? 0 : found + 1);
 
         for (int n = FirstNumber; n <= LastNumber; ++n) {
             Rgb font = NumberColor;

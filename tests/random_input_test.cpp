@@ -222,9 +222,9 @@ private:
     QPoint point(const Window &w)
     {
         const Side side = random() % 2 ? Side::Left : Side::Right;
-        const int next = w->race().progress(side) + 1;
-        if (uniform() < 0.7 && next <= race::LastNumber)
-            return inside(BoardLayout::cellRectOf(side, std::max(next, race::FirstNumber)));
+        const int next = w->race().next(side);
+        if (uniform() < 0.7 && next != 0)
+            return inside(BoardLayout::cellRectOf(side, next));
         return inside({0, 0, 942, 588});
     }
 

@@ -37,8 +37,11 @@ const QString AboutTools =
     QStringLiteral("    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
 const QString AboutProgram = QStringLiteral("Разработчики: команда number-race, 2026");
 const QString OkText = QStringLiteral("OK");
-const QString CounterName = QStringLiteral("%1: последнее найденное число");
-const QString BannerName = QStringLiteral("%1: итог");
+// What a screen reader says for a counter and a banner: the label's text
+// alone ("17", "Вы выиграли") would not say whose it is.
+const QString CounterName = QStringLiteral("%1: найдено до %2");
+const QString CounterEmptyName = QStringLiteral("%1: ещё ничего не найдено");
+const QString BannerName = QStringLiteral("%1: %2");
 
 const QString Arial = QStringLiteral("Arial");
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
@@ -166,7 +169,6 @@ void TForm1::createLabels()
         m_counters[i] = autoLabel(QStringLiteral("L%1").arg(i + 1), QString(), counterAt[i], counter,
                                   race::clNavy, m_client);
         makeOpaque(m_counters[i], race::WindowColor);
-        m_counters[i]->setAccessibleName(CounterName.arg(PlayerTitles[i]));
     }
     const QFont banner = pixelFont(Arial, 53, true);
     for (Side side : race::Sides) {
@@ -175,7 +177,6 @@ void TForm1::createLabels()
                                  QString::fromUtf8(race::WonText.data(), race::WonText.size()),
                                  bannerAt[i], banner, race::clBlack, m_client);
         makeOpaque(m_banners[i], race::CellColor);
-        m_banners[i]->setAccessibleName(BannerName.arg(PlayerTitles[i]));
     }
 }
 
@@ -266,6 +267,8 @@ void TForm1::NumberClick(Side side, int n)
 void TForm1::ShowAbout()
 {
     m_about->show();
+    // Keyboards and screen readers land on the one thing to do there.
+    m_aboutOk->setFocus();
 }
 
 void TForm1::HideAbout()
@@ -341,6 +344,7 @@ void TForm1::showRace()
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         const int progress = m_race.progress(side);
+        const int next = m_race.next(side);
         for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
             const race::Cell &cell = m_race.cell(side, n);
             CellLabel::Status status = CellLabel::Status::Waiting;
@@ -348,24 +352,28 @@ void TForm1::showRace()
                 status = CellLabel::Status::Disabled;
             else if (n <= progress)
                 status = CellLabel::Status::Found;
-            else if (n == progress + 1)
+            else if (n == next)
                 status = CellLabel::Status::Next;
             m_cells[i][n - race::FirstNumber]->setLook({cell, status});
         }
 
+        const QString &player = PlayerTitles[i];
         QLabel *counter = m_counters[i];
         const QString progressText = QString::fromStdString(m_race.counterText(side));
-        if (counter->text() != progressText) {
+        if (counter->text() != progressText || counter->accessibleName().isEmpty()) {
             counter->setText(progressText);
             counter->adjustSize();
+            counter->setAccessibleName(progressText.isEmpty() ? CounterEmptyName.arg(player)
+                                                              : CounterName.arg(player, progressText));
         }
 
         const race::Banner &banner = m_race.banner(side);
         QLabel *shownBanner = m_banners[i];
         const QString caption = QString::fromUtf8(banner.caption.data(), qsizetype(banner.caption.size()));
-        if (shownBanner->text() != caption) {
+        if (shownBanner->text() != caption || shownBanner->accessibleName().isEmpty()) {
             shownBanner->setText(caption);
             shownBanner->adjustSize();
+            shownBanner->setAccessibleName(BannerName.arg(player, caption));
         }
         if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
             makeOpaque(shownBanner, banner.color);
