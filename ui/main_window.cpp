@@ -173,9 +173,10 @@ void TForm1::createLabels()
     const QFont banner = pixelFont(Arial, 53, true);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
-        m_banners[i] = autoLabel(QStringLiteral("Label%1").arg(i + 1),
-                                 QString::fromUtf8(race::WonText.data(), race::WonText.size()),
-                                 bannerAt[i], banner, race::clBlack, m_client);
+        // Sized when it first shows: see showRace().
+        m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1),
+                             QString::fromUtf8(race::WonText.data(), race::WonText.size()),
+                             {bannerAt[i], QSize()}, banner, race::clBlack, m_client);
         makeOpaque(m_banners[i], race::CellColor);
     }
 }
@@ -199,9 +200,10 @@ void TForm1::createAboutPanel()
     QLabel *tools = label(QStringLiteral("Label4"), AboutTools, {o + QPoint(13, 75), QSize(582, 0)}, text,
                           race::clBlack, m_about);
     tools->setWordWrap(true);
-    tools->resize(582, tools->heightForWidth(582));
-
-    autoLabel(QStringLiteral("Label5"), AboutProgram, o + QPoint(28, 130), text, race::clBlack, m_about);
+    m_aboutTools = tools;
+    // Sized when the panel first shows: see ShowAbout().
+    m_aboutProgram = label(QStringLiteral("Label5"), AboutProgram, {o + QPoint(28, 130), QSize()}, text,
+                           race::clBlack, m_about);
 
     m_aboutOk = new QPushButton(OkText, m_about);
     m_aboutOk->setObjectName(QStringLiteral("Button1"));
@@ -266,6 +268,12 @@ void TForm1::NumberClick(Side side, int n)
 
 void TForm1::ShowAbout()
 {
+    // Measured only now: these are the window's only texts in Times New
+    // Roman, and measuring them loads a font that the first frame never uses.
+    if (m_aboutProgram->size().isEmpty()) {
+        m_aboutTools->resize(m_aboutTools->width(), m_aboutTools->heightForWidth(m_aboutTools->width()));
+        m_aboutProgram->adjustSize();
+    }
     m_about->show();
     // Keyboards and screen readers land on the one thing to do there.
     m_aboutOk->setFocus();
@@ -372,9 +380,12 @@ void TForm1::showRace()
         const QString caption = QString::fromUtf8(banner.caption.data(), qsizetype(banner.caption.size()));
         if (shownBanner->text() != caption || shownBanner->accessibleName().isEmpty()) {
             shownBanner->setText(caption);
-            shownBanner->adjustSize();
             shownBanner->setAccessibleName(BannerName.arg(player, caption));
         }
+        // Measured only when it shows: a hidden banner's big text would load
+        // a font size that the first frame never uses.
+        if (banner.visible && shownBanner->size() != shownBanner->sizeHint())
+            shownBanner->adjustSize();
         if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
             makeOpaque(shownBanner, banner.color);
         shownBanner->setVisible(banner.visible);

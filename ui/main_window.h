@@ -61,5 +61,7 @@ private:
     std::array<QLabel *, 2> m_banners{};
     QGroupBox *m_about = nullptr;
     QPushButton *m_aboutOk = nullptr;
+    QLabel *m_aboutTools = nullptr;    // sized when the panel first shows
+    QLabel *m_aboutProgram = nullptr;  // likewise
     std::array<QAction *, 3> m_levelEntries{};
 };

@@ -1,0 +1,163 @@
+#include "child.h"
+
+#include "main_window.h"
+#include "play.h"
+#include "stats.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+// Catches the moment the window's first frame is complete. Showing a window
+// gets it an expose event, and Qt paints the whole widget tree into the
+// backing store and flushes it while delivering that event: so the instant
+// the event's delivery returns is the first complete frame. A paint event
+// would be too early: the first one to return is one widget's, before its
+// children are painted. Every child runs through this same application.
+class FirstFrameApplication : public QApplication
+{
+public:
+    FirstFrameApplication(int &argc, char **argv)
+        : QApplication(argc, argv)
+    {
+    }
+
+    void watch(const QWidget *window, std::function<void(std::int64_t)> painted)
+    {
+        m_window = window;
+        m_painted = std::move(painted);
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const bool result = QApplication::notify(receiver, event);
+        if (m_window && event->type() == QEvent::Expose && receiver == m_window->windowHandle() &&
+            m_window->windowHandle()->isExposed()) {
+            const std::int64_t at = nowNs();
+            m_window = nullptr;
+            std::exchange(m_painted, {})(at);
+        }
+        return result;
+    }
+
+private:
+    const QWidget *m_window = nullptr;
+    std::function<void(std::int64_t)> m_painted;
+};
+
+void say(const std::string &line)
+{
+    std::fputs((line + '\n').c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void sayPeakMemory()
+{
+    const std::optional<long> kb = peakResidentKb();
+    say("hwm " + (kb ? std::to_string(*kb) : std::string("n/a")));
+}
+
+QRgb pixel(const QWidget &window, QPoint at)
+{
+    return backingStore(window, QRect(at, QSize(1, 1))).pixel(0, 0) & 0xFFFFFFU;
+}
+
+// Whether the label's text colour is in the backing store where its text
+// stands. Only that small area is grabbed: a whole-window copy would raise
+// the peak memory that this same child may report next.
+bool showsText(const QWidget &window, const QLabel &label)
+{
+    const QSize text = label.sizeHint();
+    const QRect area(QPoint(0, (label.height() - text.height()) / 2), text);  // left, centred vertically
+    const QImage image =
+        backingStore(window, area.translated(label.mapTo(&window, QPoint()))).convertToFormat(QImage::Format_RGB32);
+    const QRgb ink = label.palette().color(QPalette::WindowText).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::find(line, line + image.width(), ink) != line + image.width())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int runChild(int &argc, char **argv, ChildKind kind, bool race, QSize size)
+{
+    FirstFrameApplication app(argc, argv);
+    // As the program itself starts, so that every child pays the same.
+    QApplication::setApplicationName(QStringLiteral("number-race"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
+
+    if (kind == ChildKind::Game) {
+        TForm1 form;
+        app.watch(&form, [&form, race](std::int64_t at) {
+            say("frame " + std::to_string(at));
+            // Checked at once, before any other event can paint: the expose
+            // alone must have put the board into the backing store.
+            const QRect cell = cellInWindow(form, race::Side::Left, race::FirstNumber);
+            if (pixel(form, cell.topLeft() + QPoint(2, 2)) != race::CellColor)
+                say("error the first frame has no board in the backing store");
+            // Queued: the race is played outside the expose's delivery.
+            QMetaObject::invokeMethod(
+                &form,
+                [&form, race] {
+                    if (race) {
+                        if (!playWholeRace(form))
+                            say("error the race did not end as clicked");
+                        sayPeakMemory();
+                    }
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        });
+        form.show();
+        return QApplication::exec();
+    }
+
+    QMainWindow window;
+    if (kind == ChildKind::Text) {
+        window.menuBar()->addMenu(QStringLiteral("Файл"));
+        auto *number = new QLabel(QStringLiteral("50"));
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(36);
+        font.setBold(true);
+        number->setFont(font);
+        window.setCentralWidget(number);
+    }
+    window.resize(size);
+    app.watch(&window, [&window, race](std::int64_t at) {
+        say("frame " + std::to_string(at));
+        const QColor background = window.palette().color(QPalette::Window);
+        if (pixel(window, window.rect().bottomRight() - QPoint(2, 2)) != (background.rgb() & 0xFFFFFFU))
+            say("error the first frame is not in the backing store");
+        const auto *number = qobject_cast<const QLabel *>(window.centralWidget());
+        if (number && !showsText(window, *number))
+            say("error the first frame has no text in the backing store");
+        QMetaObject::invokeMethod(
+            &window,
+            [race] {
+                if (race)
+                    sayPeakMemory();
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
+    });
+    window.show();
+    return QApplication::exec();
+}
+
+}  // namespace bench

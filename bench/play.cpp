@@ -1,0 +1,61 @@
+#include "play.h"
+
+#include "board_layout.h"
+#include "main_window.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace bench {
+
+QRect cellInWindow(const TForm1 &form, race::Side side, int n)
+{
+    const QRect inClient = BoardLayout::cellRectOf(side, n);
+    return inClient.translated(form.centralWidget()->mapTo(&form, QPoint(0, 0)));
+}
+
+void settle()
+{
+    // Widgets ask for their repaint with a posted event.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void clickAndSettle(TForm1 &form, QPoint pos)
+{
+    // Through the window, so that Qt's own hit-testing finds the cell.
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+    settle();
+}
+
+QImage backingStore(const QWidget &window, QRect area)
+{
+    return window.screen()->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+int foundPixels(const TForm1 &form, race::Side side, int n)
+{
+    const QImage image = backingStore(form, cellInWindow(form, side, n)).convertToFormat(QImage::Format_RGB32);
+    const QRgb found = 0xFF000000U | race::FoundColor;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        count += static_cast<int>(std::count(line, line + image.width(), found));
+    }
+    return count;
+}
+
+bool playWholeRace(TForm1 &form)
+{
+    for (const Touch &t : WholeRace)
+        clickAndSettle(form, cellInWindow(form, t.side, t.number).center());
+    const race::Race &r = form.race();
+    return r.winner() == race::Side::Left && r.progress(race::Side::Left) == race::LastNumber &&
+           r.progress(race::Side::Right) == race::LastNumber - 1;
+}
+
+}  // namespace bench

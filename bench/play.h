@@ -1,0 +1,56 @@
+#pragma once
+
+// Playing the game the way a child does: clicks at a cell's place in the
+// window, delivered through the window so that Qt itself finds the receiver.
+
+#include "race_rules.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <array>
+
+class QWidget;
+class TForm1;
+
+namespace bench {
+
+struct Touch {
+    race::Side side;
+    int number;
+};
+
+// A whole race on both boards: the two children keep pace, left first, so
+// the left board wins and the right board's 50 ends up disabled.
+inline constexpr std::array<Touch, 2 * race::NumberCount> WholeRace = [] {
+    std::array<Touch, 2 * race::NumberCount> touches{};
+    std::size_t i = 0;
+    for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
+        touches[i++] = {race::Side::Left, n};
+        touches[i++] = {race::Side::Right, n};
+    }
+    return touches;
+}();
+
+// A cell, in window coordinates (the menu bar included).
+QRect cellInWindow(const TForm1 &form, race::Side side, int n);
+
+// Delivers everything posted so far, repaints included: on return the
+// backing store holds what the window shows.
+void settle();
+
+// Press and release at pos, then settle().
+void clickAndSettle(TForm1 &form, QPoint pos);
+
+// The window's backing store as it stands, not a fresh rendering: the
+// offscreen platform grabs a window by copying its backing store image.
+QImage backingStore(const QWidget &window, QRect area);
+
+// Pixels of exactly the found colour within the cell.
+int foundPixels(const TForm1 &form, race::Side side, int n);
+
+// Plays WholeRace; returns whether every click did what the rules say.
+bool playWholeRace(TForm1 &form);
+
+}  // namespace bench
