@@ -31,6 +31,8 @@ private slots:
     void mousePressesMadeUpFromTouchAreIgnored_data();
     void mousePressesMadeUpFromTouchAreIgnored();
     void okButtonAndMenuWorkByTouch();
+    void aTouchWhileAMenuIsOpenCountsNothing_data();
+    void aTouchWhileAMenuIsOpenCountsNothing();
 
 private:
     void addDevices();
@@ -131,7 +133,9 @@ void TouchTest::coveredPartsAndGapsSwallowTouches()
     // The loser's disabled 50 does not count a touch either.
     for (int n = 3; n <= 49; ++n)
         m_form->NumberClick(Side::Right, n);
+    QSignalSpy presses(m_form->findChild<CellLabel *>(cellName(Side::Right, 50)), &CellLabel::activated);
     tap(device, cellPoint(Side::Right, 50));
+    QCOMPARE(presses.count(), 0);
     QCOMPARE(counter(Side::Right), QStringLiteral("49"));
 }
 
@@ -208,6 +212,25 @@ void TouchTest::okButtonAndMenuWorkByTouch()
     QTest::touchEvent(file->windowHandle(), screen).press(0, entry);
     QTest::touchEvent(file->windowHandle(), screen).release(0, entry);
     QTRY_COMPARE(counter(Side::Left), QString());
+}
+
+void TouchTest::aTouchWhileAMenuIsOpenCountsNothing_data() { addDevices(); }
+
+void TouchTest::aTouchWhileAMenuIsOpenCountsNothing()
+{
+    QFETCH(QPointingDevice *, device);
+    // As with a mouse click: the tap outside the open menu closes it, nothing more.
+    QMenuBar *bar = m_form->menuBar();
+    auto *file = m_form->findChild<QMenu *>("MenuItem1");
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(m_form.get(), bar->actionGeometry(file->menuAction()).center()));
+    QTRY_VERIFY(file->isVisible());
+    tap(device, cellPoint(Side::Left, 2));
+    QCOMPARE(counter(Side::Left), QString());
+    if (file->isVisible())
+        file->close();
+    tap(device, cellPoint(Side::Left, 2));
+    QCOMPARE(counter(Side::Left), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TouchTest)

@@ -4,8 +4,8 @@
 #include "cell_label.h"
 #include "palette.h"
 
+#include <QApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -35,7 +35,7 @@ const QString AboutPurpose = QStringLiteral(
     "      Программа предназначена для развития памяти и внимания с использованием интерактивной доски.");
 const QString AboutTools =
     QStringLiteral("    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
-const QString AboutProgram = QStringLiteral("Разработчики: команда number-race, 2026");
+const QString AboutAuthors = QStringLiteral("Разработчики: команда number-race, 2026");
 const QString OkText = QStringLiteral("OK");
 // What a screen reader says for a counter and a banner: the label's text
 // alone ("17", "Вы выиграли") would not say whose it is.
@@ -63,7 +63,7 @@ QLabel *label(const QString &name, const QString &text, QRect geometry, const QF
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setFont(f);
-    l->setPalette(ui::colours(l->palette(), colour));
+    l->setPalette(ui::labelPalette(l->palette(), colour));
     l->setGeometry(geometry);
     return l;
 }
@@ -77,31 +77,10 @@ QLabel *autoLabel(const QString &name, const QString &text, QPoint at, const QFo
     return l;
 }
 
-void makeOpaque(QLabel *l, race::Rgb background)
+void makeOpaque(QLabel *l, race::Rgb text, race::Rgb background)
 {
     l->setAutoFillBackground(true);
-    l->setPalette(ui::colours(l->palette(), l->palette().color(QPalette::WindowText).rgb(), background));
-}
-
-QString cellName(Side side, int n)
-{
-    return QStringLiteral("L%1%2").arg(side == Side::Left ? 'l' : 'r').arg(n);
-}
-
-// The control that a touch at pos lands on: the topmost visible and enabled
-// one, exactly as a mouse click finds its receiver.
-QWidget *controlAt(QWidget *parent, QPoint pos)
-{
-    const QObjectList &children = parent->children();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        auto *w = qobject_cast<QWidget *>(*it);
-        if (!w || w->isWindow() || w->isHidden() || !w->isEnabled() || !w->geometry().contains(pos))
-            continue;
-        if (QWidget *inner = controlAt(w, w->mapFromParent(pos)))
-            return inner;
-        return w;
-    }
-    return nullptr;
+    l->setPalette(ui::labelPalette(l->palette(), text, background));
 }
 
 }  // namespace
@@ -115,7 +94,7 @@ TForm1::TForm1(QWidget *parent)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));
     m_client->setAutoFillBackground(true);
-    m_client->setPalette(ui::colours(m_client->palette(), race::clBlack, race::WindowColor));
+    m_client->setPalette(ui::labelPalette(m_client->palette(), race::clBlack, race::WindowColor));
     m_client->setFont(pixelFont(Arial, 45));
     // Both children touch at once: see eventFilter().
     m_client->setAttribute(Qt::WA_AcceptTouchEvents);
@@ -135,8 +114,6 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
-
 void TForm1::createBoard(Side side)
 {
     const QFont numbers = pixelFont(Arial, 36, true);
@@ -146,7 +123,7 @@ void TForm1::createBoard(Side side)
         for (int column = 0; column < BoardLayout::Columns; ++column) {
             const int n = board[row][column];
             auto *cell = new CellLabel(QStringLiteral("%1: %2").arg(player).arg(n), n, m_client);
-            cell->setObjectName(cellName(side, n));
+            cell->setObjectName(BoardLayout::cellName(side, n));
             cell->setFont(numbers);
             cell->setGeometry(BoardLayout::cellRect(side, row, column));
             connect(cell, &CellLabel::activated, this, [this, side, n] { NumberClick(side, n); });
@@ -168,7 +145,7 @@ void TForm1::createLabels()
         const std::size_t i = race::sideIndex(side);
         m_counters[i] = autoLabel(QStringLiteral("L%1").arg(i + 1), QString(), counterAt[i], counter,
                                   race::clNavy, m_client);
-        makeOpaque(m_counters[i], race::WindowColor);
+        makeOpaque(m_counters[i], race::clNavy, race::WindowColor);
     }
     const QFont banner = pixelFont(Arial, 53, true);
     for (Side side : race::Sides) {
@@ -177,7 +154,7 @@ void TForm1::createLabels()
         m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1),
                              QString::fromUtf8(race::WonText.data(), race::WonText.size()),
                              {bannerAt[i], QSize()}, banner, race::clBlack, m_client);
-        makeOpaque(m_banners[i], race::CellColor);
+        makeOpaque(m_banners[i], race::clBlack, race::CellColor);
     }
 }
 
@@ -188,7 +165,7 @@ void TForm1::createAboutPanel()
     m_about->setGeometry(104, 112, 612, 225);
     m_about->setFont(pixelFont(Arial, 27));
     m_about->setAutoFillBackground(true);
-    m_about->setPalette(ui::colours(m_about->palette(), race::clBlack, race::AboutColor));
+    m_about->setPalette(ui::labelPalette(m_about->palette(), race::clBlack, race::AboutColor));
 
     const QFont text = pixelFont(TimesNewRoman, 24);
     const QPoint o = AboutClientOrigin;
@@ -202,7 +179,7 @@ void TForm1::createAboutPanel()
     tools->setWordWrap(true);
     m_aboutTools = tools;
     // Sized when the panel first shows: see ShowAbout().
-    m_aboutProgram = label(QStringLiteral("Label5"), AboutProgram, {o + QPoint(28, 130), QSize()}, text,
+    m_aboutAuthors = label(QStringLiteral("Label5"), AboutAuthors, {o + QPoint(28, 130), QSize()}, text,
                            race::clBlack, m_about);
 
     m_aboutOk = new QPushButton(OkText, m_about);
@@ -253,7 +230,7 @@ void TForm1::createMenu()
 void TForm1::FormCreate()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(BoardLayout::centredTopLeft(screen->size(), size()));
+        move(centredTopLeft(screen->size(), size()));
     // The race starts at the easy level with both banners hidden, and so
     // does the panel; showRace() brings every control in line with that.
     m_about->hide();
@@ -270,9 +247,9 @@ void TForm1::ShowAbout()
 {
     // Measured only now: these are the window's only texts in Times New
     // Roman, and measuring them loads a font that the first frame never uses.
-    if (m_aboutProgram->size().isEmpty()) {
+    if (m_aboutAuthors->size().isEmpty()) {
         m_aboutTools->resize(m_aboutTools->width(), m_aboutTools->heightForWidth(m_aboutTools->width()));
-        m_aboutProgram->adjustSize();
+        m_aboutAuthors->adjustSize();
     }
     m_about->show();
     // Keyboards and screen readers land on the one thing to do there.
@@ -307,6 +284,15 @@ void TForm1::MenuItem8Click() { selectLevel(Level::Hard); }
 void TForm1::MenuItem10Click() { ShowAbout(); }
 void TForm1::Button1Click() { HideAbout(); }
 
+bool TForm1::event(QEvent *event)
+{
+    // Touch is counted on the native window (see eventFilter()); should Qt
+    // ever make that window anew, the new one must be watched too.
+    if (event->type() == QEvent::WinIdChange && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QMainWindow::event(event);
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const bool isTouch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate ||
@@ -334,12 +320,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::touch(const QTouchEvent &event)
 {
-    // Each finger counts once, where it comes down.
+    // An open menu takes the next touch to close itself, as it takes a click.
+    if (QApplication::activePopupWidget())
+        return;
+    // Each finger counts once, where it comes down, on the control a mouse
+    // click there would reach: a disabled cell is passed over, to the board
+    // beneath it.
     for (const QEventPoint &point : event.points()) {
         if (point.state() != QEventPoint::Pressed)
             continue;
-        const QPoint at = m_client->mapFromGlobal(point.globalPosition()).toPoint();
-        QWidget *control = controlAt(m_client, at);
+        QWidget *control = m_client->childAt(m_client->mapFromGlobal(point.globalPosition()).toPoint());
+        if (!control || !control->isEnabled())
+            continue;
         if (auto *cell = qobject_cast<CellLabel *>(control))
             cell->activate();
         else if (control == m_aboutOk)
@@ -365,29 +357,32 @@ void TForm1::showRace()
             m_cells[i][n - race::FirstNumber]->setLook({cell, status});
         }
 
+        // The accessible names carry the texts, so comparing them finds every change.
         const QString &player = PlayerTitles[i];
         QLabel *counter = m_counters[i];
         const QString progressText = QString::fromStdString(m_race.counterText(side));
-        if (counter->text() != progressText || counter->accessibleName().isEmpty()) {
+        const QString counterName =
+            progressText.isEmpty() ? CounterEmptyName.arg(player) : CounterName.arg(player, progressText);
+        if (counter->accessibleName() != counterName) {
             counter->setText(progressText);
             counter->adjustSize();
-            counter->setAccessibleName(progressText.isEmpty() ? CounterEmptyName.arg(player)
-                                                              : CounterName.arg(player, progressText));
+            counter->setAccessibleName(counterName);
         }
 
         const race::Banner &banner = m_race.banner(side);
         QLabel *shownBanner = m_banners[i];
         const QString caption = QString::fromUtf8(banner.caption.data(), qsizetype(banner.caption.size()));
-        if (shownBanner->text() != caption || shownBanner->accessibleName().isEmpty()) {
+        const QString bannerName = BannerName.arg(player, caption);
+        if (shownBanner->accessibleName() != bannerName) {
             shownBanner->setText(caption);
-            shownBanner->setAccessibleName(BannerName.arg(player, caption));
+            shownBanner->setAccessibleName(bannerName);
         }
         // Measured only when it shows: a hidden banner's big text would load
         // a font size that the first frame never uses.
         if (banner.visible && shownBanner->size() != shownBanner->sizeHint())
             shownBanner->adjustSize();
         if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
-            makeOpaque(shownBanner, banner.color);
+            makeOpaque(shownBanner, race::clBlack, banner.color);
         shownBanner->setVisible(banner.visible);
     }
     for (Level level : race::Levels)

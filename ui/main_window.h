@@ -13,6 +13,13 @@ class QLabel;
 class QPushButton;
 class QTouchEvent;
 
+// Where a window of the given size stands centred on the screen; the halves
+// are truncated toward zero.
+constexpr QPoint centredTopLeft(QSize screen, QSize window)
+{
+    return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
+}
+
 // The game's one window: both boards, their titles, counters and result
 // banners, the menu and the About panel. The race owns the game; the window
 // only shows it, through showRace().
@@ -22,7 +29,6 @@ class TForm1 : public QMainWindow
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
 
     const race::Race &race() const { return m_race; }
 
@@ -40,6 +46,7 @@ public:
     void Button1Click();     // "OK"
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -62,6 +69,6 @@ private:
     QGroupBox *m_about = nullptr;
     QPushButton *m_aboutOk = nullptr;
     QLabel *m_aboutTools = nullptr;    // sized when the panel first shows
-    QLabel *m_aboutProgram = nullptr;  // likewise
+    QLabel *m_aboutAuthors = nullptr;  // likewise
     std::array<QAction *, 3> m_levelEntries{};
 };
