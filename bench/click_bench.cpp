@@ -1,5 +1,6 @@
 #include "click_bench.h"
 
+#include "board_layout.h"
 #include "cell_label.h"
 #include "main_window.h"
 #include "play.h"
@@ -85,7 +86,7 @@ void checkRepaints(TForm1 &form, ClickTiming &result)
     std::vector<double> shares;
     const double windowArea = static_cast<double>(form.width()) * form.height();
     for (const Touch &t : WholeRace) {
-        std::vector<CellLabel::Look> before;
+        std::vector<std::optional<CellLabel::Look>> before;
         for (const CellLabel *c : cells)
             before.push_back(c->look());
         std::array<bool, 2> bannerShown{};
@@ -96,7 +97,7 @@ void checkRepaints(TForm1 &form, ClickTiming &result)
         clickAndSettle(form, cellInWindow(form, t.side, t.number).center());
         // Proves the recorder sees the repaints it is there to count.
         const auto *clicked = form.findChild<const CellLabel *>(
-            QStringLiteral("L%1%2").arg(t.side == race::Side::Left ? 'l' : 'r').arg(t.number));
+            BoardLayout::cellName(t.side, t.number));
         if (counts(t) && !recorder.painted(clicked))
             ++result.missedRepaints;
 

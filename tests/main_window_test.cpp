@@ -4,11 +4,27 @@
 
 #include "window_driver.h"
 
+#include "cell_label.h"
+
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace testing_window;
+
+namespace {
+
+// The style shades the panel's frame a little darker than its fill; to the
+// eye it is one colour.
+bool looksLikeAboutColour(QColor seen)
+{
+    const QColor about = colour(race::AboutColor);
+    return qAbs(seen.red() - about.red()) + qAbs(seen.green() - about.green()) +
+               qAbs(seen.blue() - about.blue()) <= 12;
+}
+
+}  // namespace
 
 Q_DECLARE_METATYPE(Side)
 Q_DECLARE_METATYPE(Level)
@@ -18,13 +34,15 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void centringFollowsTheDesignFormula_data();
-    void centringFollowsTheDesignFormula();
-    void windowStartsCentredWithItsDesignedClientArea();
-    void controlsStandAtTheirDesignedPlaces_data();
-    void controlsStandAtTheirDesignedPlaces();
+    void centringHalvesTheMarginsTruncatingTowardZero_data();
+    void centringHalvesTheMarginsTruncatingTowardZero();
+    void windowStartsCentredWithA942x588ClientArea();
+    void controlsStandAtTheirPlacesWithTheirFonts_data();
+    void controlsStandAtTheirPlacesWithTheirFonts();
     void everyCellShowsItsNumberAtItsPlace();
     void startScreenShowsCellsOnCellColourWithGaps();
+    void numbersStandAtTheTopOfTheirCells();
+    void labelsGrowAndShrinkWithTheirTexts();
     void clickOnTheNextNumberTurnsItGreen();
     void clicksThatAreNotTheNextNumberChangeNothing();
     void bannerSwallowsClicksOnTheCellPartItCovers();
@@ -33,13 +51,14 @@ private slots:
     void veryEasyHintIsYellowOnScreen();
     void numbersAreNumberColourFirstAndBlackAfterNewGame();
     void aboutPanelCoversCellsAndOkHidesIt();
+    void aboutPanelLiesAboveTheBanners();
     void levelEntriesGreyOutTheCurrentLevel_data();
     void levelEntriesGreyOutTheCurrentLevel();
     void exitEntryEndsTheEventLoop();
     void quickSuccessiveClicksAllCount();
 };
 
-void MainWindowTest::centringFollowsTheDesignFormula_data()
+void MainWindowTest::centringHalvesTheMarginsTruncatingTowardZero_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QSize>("window");
@@ -51,15 +70,15 @@ void MainWindowTest::centringFollowsTheDesignFormula_data()
     QTest::newRow("small screen") << QSize(800, 600) << QSize(942, 609) << QPoint(-71, -4);
 }
 
-void MainWindowTest::centringFollowsTheDesignFormula()
+void MainWindowTest::centringHalvesTheMarginsTruncatingTowardZero()
 {
     QFETCH(QSize, screen);
     QFETCH(QSize, window);
     QFETCH(QPoint, topLeft);
-    QCOMPARE(BoardLayout::centredTopLeft(screen, window), topLeft);
+    QCOMPARE(centredTopLeft(screen, window), topLeft);
 }
 
-void MainWindowTest::windowStartsCentredWithItsDesignedClientArea()
+void MainWindowTest::windowStartsCentredWithA942x588ClientArea()
 {
     Window w;
     QCOMPARE(w->windowTitle(), QStringLiteral("Найди все числа от 2 до 50"));
@@ -67,7 +86,7 @@ void MainWindowTest::windowStartsCentredWithItsDesignedClientArea()
     QCOMPARE(w->width(), 942);
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QCOMPARE(screen, QSize(1024, 768));
-    QCOMPARE(w->pos(), BoardLayout::centredTopLeft(screen, w->size()));
+    QCOMPARE(w->pos(), centredTopLeft(screen, w->size()));
     QCOMPARE(w->x(), 41);
     QCOMPARE(w->race().level(), Level::Easy);
     QVERIFY(!w.control("Label1")->isVisible());
@@ -83,7 +102,7 @@ void MainWindowTest::windowStartsCentredWithItsDesignedClientArea()
     QCOMPARE(w.control("Ll13")->geometry(), cell);
 }
 
-void MainWindowTest::controlsStandAtTheirDesignedPlaces_data()
+void MainWindowTest::controlsStandAtTheirPlacesWithTheirFonts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("topLeft");
@@ -106,7 +125,7 @@ void MainWindowTest::controlsStandAtTheirDesignedPlaces_data()
                             << "Times New Roman" << 24 << false;
 }
 
-void MainWindowTest::controlsStandAtTheirDesignedPlaces()
+void MainWindowTest::controlsStandAtTheirPlacesWithTheirFonts()
 {
     QFETCH(QString, name);
     QFETCH(QPoint, topLeft);
@@ -163,6 +182,53 @@ void MainWindowTest::startScreenShowsCellsOnCellColourWithGaps()
     }
     QCOMPARE(screen.pixelColor(5, 5), colour(race::WindowColor));
     QCOMPARE(screen.pixelColor(470, 580), colour(race::WindowColor));
+}
+
+void MainWindowTest::numbersStandAtTheTopOfTheirCells()
+{
+    Window w;
+    const QImage screen = w.screen();
+    for (Side side : race::Sides) {
+        for (int n : {2, 25, 50}) {
+            const QRect cell = BoardLayout::cellRectOf(side, n);
+            int firstRow = -1;
+            int lastRow = -1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                if (count(screen, {cell.left(), y, cell.width(), 1}, colour(race::CellColor)) < cell.width()) {
+                    lastRow = y - cell.top();
+                    if (firstRow < 0)
+                        firstRow = lastRow;
+                }
+            }
+            // Top-aligned, the digits start a few pixels down and leave the
+            // lower part of the cell empty; centred, they would not.
+            QVERIFY2(firstRow >= 0 && firstRow < 10, qPrintable(QString::number(firstRow)));
+            QVERIFY2(lastRow < 42, qPrintable(QString::number(lastRow)));
+        }
+    }
+}
+
+void MainWindowTest::labelsGrowAndShrinkWithTheirTexts()
+{
+    Window w;
+    const auto fitsItsText = [&](const char *name) {
+        auto *label = w.control<QLabel>(name);
+        return label->size() == label->sizeHint();
+    };
+    w.play(Side::Left, 2, 9);
+    const int narrow = w.control("L1")->width();
+    w.play(Side::Left, 10, 50);
+    QVERIFY(w.control("L1")->width() > narrow);
+    for (const char *name : {"L1", "L2", "Label1", "Label2"})
+        QVERIFY2(fitsItsText(name), name);
+
+    // The other side wins the next race: each banner now shows the other text.
+    w.newGame();
+    w.play(Side::Right, 2, 50);
+    QCOMPARE(w.control<QLabel>("Label1")->text(), QStringLiteral("Вы проиграли"));
+    for (const char *name : {"L1", "L2", "Label1", "Label2"})
+        QVERIFY2(fitsItsText(name), name);
+    QVERIFY(w.control("Label1")->width() > w.control("Label2")->width());
 }
 
 void MainWindowTest::clickOnTheNextNumberTurnsItGreen()
@@ -249,6 +315,8 @@ void MainWindowTest::losersFiftyIsGreyAndDeaf()
     w.play(Side::Left, 2, 50);
     w.play(Side::Right, 2, 49);
     QCOMPARE(w.counter(Side::Right), QStringLiteral("49"));
+    // Deaf in the window itself, not only by the rules.
+    QSignalSpy presses(w.control<CellLabel>(cellName(Side::Right, 50)), &CellLabel::activated);
 
     const QRect fifty = BoardLayout::cellRectOf(Side::Right, 50);
     const QRect found = BoardLayout::cellRectOf(Side::Right, 48);
@@ -268,6 +336,7 @@ void MainWindowTest::losersFiftyIsGreyAndDeaf()
     QVERIFY(count(screen, found, colour(race::FoundColor)) > 50);
 
     w.click(Side::Right, 50);
+    QCOMPARE(presses.count(), 0);
     QCOMPARE(w.counter(Side::Right), QStringLiteral("49"));
     QVERIFY(w.control<QLabel>("Label2")->isVisible());
     QCOMPARE(w.control<QLabel>("Label2")->text(), QStringLiteral("Вы проиграли"));
@@ -311,6 +380,17 @@ void MainWindowTest::numbersAreNumberColourFirstAndBlackAfterNewGame()
     QCOMPARE(count(screen, cell, colour(race::FoundColor)), 0);
 }
 
+void MainWindowTest::aboutPanelLiesAboveTheBanners()
+{
+    Window w;
+    w.play(Side::Left, 2, 50);
+    w.about();
+    // Where the panel and the winner's banner overlap, left of every text.
+    const QPoint overlap(110, 285);
+    QVERIFY(w.control("Label1")->geometry().contains(overlap));
+    QVERIFY2(looksLikeAboutColour(w.screen().pixelColor(overlap)), "the banner is drawn over the panel");
+}
+
 void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
 {
     Window w;
@@ -320,12 +400,19 @@ void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->geometry(), QRect(104, 112, 612, 225));
     QCOMPARE(panel->title(), QStringLiteral("О программе"));
-    // The style shades its frame a shade darker than the fill; to the eye it is one colour.
-    const QColor inside = w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8));
-    const QColor about = colour(race::AboutColor);
-    QVERIFY2(qAbs(inside.red() - about.red()) + qAbs(inside.green() - about.green()) +
-                     qAbs(inside.blue() - about.blue()) <= 12,
-             qPrintable(inside.name()));
+    QVERIFY2(looksLikeAboutColour(w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8))),
+             "no About colour inside the panel");
+    // Its texts are all there: the first in its fixed frame, the others as large as they need.
+    QCOMPARE(w.control("Label3")->size(), QSize(597, 52));
+    for (const char *name : {"Label3", "Label4", "Label5"}) {
+        auto *text = w.control<QLabel>(name);
+        QVERIFY2(!text->text().isEmpty() && text->isVisible(), name);
+    }
+    for (const char *name : {"Label4", "Label5"}) {
+        auto *text = w.control<QLabel>(name);
+        const int needed = text->wordWrap() ? text->heightForWidth(text->width()) : text->sizeHint().height();
+        QVERIFY2(text->height() >= needed && text->width() > 0, name);
+    }
     QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));  // the race goes on under it
 
     // The left "3" lies under the panel: the panel takes the click.

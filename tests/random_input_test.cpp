@@ -143,7 +143,9 @@ public:
                 if (cell->geometry() != BoardLayout::cellRectOf(side, n))
                     return QStringLiteral("%1 moved").arg(cellName(side, n));
                 const QPalette &p = cell->palette();
+                // Inactive too: the colours must not change when the window loses focus.
                 if (p.color(QPalette::Active, QPalette::WindowText) != colour(c.fontColor) ||
+                    p.color(QPalette::Inactive, QPalette::WindowText) != colour(c.fontColor) ||
                     p.color(QPalette::Window) != colour(c.color))
                     return QStringLiteral("%1 shows other colours than the race").arg(cellName(side, n));
             }

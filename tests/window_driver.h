@@ -23,10 +23,7 @@ using race::Side;
 
 inline QColor colour(race::Rgb rgb) { return ui::colour(rgb); }
 
-inline QString cellName(Side side, int n)
-{
-    return QStringLiteral("L%1%2").arg(side == Side::Left ? 'l' : 'r').arg(n);
-}
+using BoardLayout::cellName;
 
 inline QPoint centreOf(Side side, int n) { return BoardLayout::cellRectOf(side, n).center(); }
 

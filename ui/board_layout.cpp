@@ -17,4 +17,9 @@ QRect cellRectOf(race::Side side, int n)
     throw std::out_of_range("no cell holds the number " + std::to_string(n));
 }
 
+QString cellName(race::Side side, int n)
+{
+    return QStringLiteral("L%1%2").arg(side == race::Side::Left ? 'l' : 'r').arg(n);
+}
+
 }  // namespace BoardLayout

@@ -5,9 +5,9 @@
 
 #include "race_rules.h"
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <array>
 
@@ -61,11 +61,7 @@ constexpr QRect cellRect(race::Side side, int row, int column)
 // The cell that shows number n (2 to 50) on a side's board.
 QRect cellRectOf(race::Side side, int n);
 
-// Where a window of the given size goes to stand centred on the screen.
-constexpr QPoint centredTopLeft(QSize screen, QSize window)
-{
-    // Integer division truncates toward zero, as the placement is meant to.
-    return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
-}
+// The cell's object name: "Ll13" on the left board, "Lr13" on the right.
+QString cellName(race::Side side, int n);
 
 }  // namespace BoardLayout

@@ -29,15 +29,14 @@ CellLabel::CellLabel(const QString &accessibleName, int number, QWidget *parent)
 
 void CellLabel::setLook(const Look &look)
 {
-    if (m_shown && look == m_look)
+    if (look == m_look)
         return;
-    if (!m_shown || look.cell.fontColor != m_look.cell.fontColor || look.cell.color != m_look.cell.color)
-        setPalette(ui::colours(palette(), look.cell.fontColor, look.cell.color));
+    if (!m_look || look.cell.fontColor != m_look->cell.fontColor || look.cell.color != m_look->cell.color)
+        setPalette(ui::labelPalette(palette(), look.cell.fontColor, look.cell.color));
     setEnabled(look.cell.enabled);
-    if (!m_shown || look.status != m_look.status)
+    if (!m_look || look.status != m_look->status)
         setAccessibleDescription(describe(look.status));
     m_look = look;
-    m_shown = true;
 }
 
 void CellLabel::mousePressEvent(QMouseEvent *event)

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 // One number of a board. It reports a press as soon as it happens: a child
 // at the whiteboard means the touch, not the lifting of the finger, and two
 // quick taps are two touches, never a double-click.
@@ -25,7 +27,7 @@ public:
 
     // Shows the cell as the race has it; repaints only when something changed.
     void setLook(const Look &look);
-    const Look &look() const { return m_look; }
+    const std::optional<Look> &look() const { return m_look; }
 
     // A press by any means: the mouse, or a touch point landing on the cell.
     void activate() { emit activated(); }
@@ -38,6 +40,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    Look m_look;
-    bool m_shown = false;
+    std::optional<Look> m_look;  // none until first shown
 };

@@ -16,6 +16,6 @@ inline QColor colour(race::Rgb rgb)
 
 // A control's text colour, and its background where it is opaque. A disabled
 // control keeps its background but greys its text: that is what says "not now".
-QPalette colours(QPalette base, race::Rgb text, std::optional<race::Rgb> background = std::nullopt);
+QPalette labelPalette(QPalette base, race::Rgb text, std::optional<race::Rgb> background = std::nullopt);
 
 }  // namespace ui
