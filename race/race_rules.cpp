@@ -89,7 +89,7 @@ void Race::NewGame()
         p.cells[cellIndex(LastNumber)].enabled = true;
         p.banner.visible = false;  // caption and colour stay as they were
         for (Cell &c : p.cells) {
-            // Pure black from the second race on, not the designed number colour.
+            // Pure black from the second race on, not the first race's NumberColor.
             c.fontColor = clBlack;
             c.color = CellColor;
         }

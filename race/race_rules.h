@@ -27,7 +27,7 @@ constexpr std::size_t sideIndex(Side side) noexcept
 
 inline constexpr std::array<Side, 2> Sides{Side::Left, Side::Right};
 
-// The values are the menu's order and are part of the design.
+// The values are the menu's order.
 enum class Level { VeryEasy = 0, Easy = 1, Hard = 2 };
 
 inline constexpr std::array<Level, 3> Levels{Level::VeryEasy, Level::Easy, Level::Hard};
@@ -62,7 +62,7 @@ struct Cell {
 
 struct Banner {
     bool visible = false;
-    std::string_view caption = WonText;  // as designed, until a race is won
+    std::string_view caption = WonText;  // until a race is won
     Rgb color = CellColor;
 
     friend bool operator==(const Banner &, const Banner &) = default;

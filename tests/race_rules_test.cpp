@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -22,6 +24,16 @@ std::string name(Level level)
     return "?";
 }
 
+}  // namespace
+
+// Readable parameters in test names and failure messages.
+namespace race {
+void PrintTo(Side side, std::ostream *os) { *os << name(side); }
+void PrintTo(Level level, std::ostream *os) { *os << name(level); }
+}  // namespace race
+
+namespace {
+
 // Plays side's numbers from its current progress up to and including last.
 void playUpTo(Race &race, Side side, int last)
 {
@@ -39,7 +51,7 @@ Race raceAt(Level level)
 
 }  // namespace
 
-TEST(FreshRace, ShowsTheDesignedStartingState)
+TEST(FreshRace, ShowsNumberColourOnCellColourWithNothingFound)
 {
     const Race race;
     EXPECT_EQ(race.level(), Level::Easy);
