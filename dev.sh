@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-build_packages=(g++ make cmake qt6-base-dev libgl-dev libgtest-dev fonts-liberation)
+# qt6-wayland: the window on a Wayland desktop; the rest builds and draws the game.
+build_packages=(g++ make cmake qt6-base-dev qt6-wayland libgtest-dev fonts-liberation)
 test_packages=(xvfb python3 libx11-6 libxtst6 desktop-file-utils dpkg-dev file valgrind)
 
 install_missing() {
@@ -25,7 +26,8 @@ install_missing() {
 build() {  # build DIR [cmake options…]
     local dir=$1
     shift
-    [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" "$@"
+    # Configuring every time costs a second and heals a first run that was cut short.
+    cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
 }
 

@@ -20,7 +20,7 @@ rm -f "$log"
 
 E2E_PATIENCE=15 E2E_SESSION=race "$here/run_e2e.sh" \
     valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
-    --num-callers=40 --log-file="$log" "$program"
+    --num-callers=40 --child-silent-after-fork=yes --log-file="$log" "$program"
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAIL: the session under valgrind failed (status $status); valgrind's log: $log" >&2

@@ -26,7 +26,7 @@ if ! command -v "$program" >/dev/null 2>&1; then
     exit 1
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/number-race-e2e.XXXXXX") || exit 1
+work=$(mktemp -d -t number-race-e2e.XXXXXX) || exit 1
 xvfb_pid=
 driver_pid=
 cleanup() {
