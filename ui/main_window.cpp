@@ -109,8 +109,6 @@ TForm1::TForm1(QWidget *parent)
     createMenu();
 
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
-    create();
-    windowHandle()->installEventFilter(this);
     FormCreate();
 }
 
@@ -174,10 +172,9 @@ void TForm1::createAboutPanel()
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    QLabel *tools = label(QStringLiteral("Label4"), AboutTools, {o + QPoint(13, 75), QSize(582, 0)}, text,
-                          race::clBlack, m_about);
-    tools->setWordWrap(true);
-    m_aboutTools = tools;
+    m_aboutTools = label(QStringLiteral("Label4"), AboutTools, {o + QPoint(13, 75), QSize(582, 0)}, text,
+                         race::clBlack, m_about);
+    m_aboutTools->setWordWrap(true);
     // Sized when the panel first shows: see ShowAbout().
     m_aboutAuthors = label(QStringLiteral("Label5"), AboutAuthors, {o + QPoint(28, 130), QSize()}, text,
                            race::clBlack, m_about);
@@ -286,8 +283,8 @@ void TForm1::Button1Click() { HideAbout(); }
 
 bool TForm1::event(QEvent *event)
 {
-    // Touch is counted on the native window (see eventFilter()); should Qt
-    // ever make that window anew, the new one must be watched too.
+    // Touch is counted on the native window (see eventFilter()), which Qt
+    // makes when the window is first shown, and anew should it ever have to.
     if (event->type() == QEvent::WinIdChange && windowHandle())
         windowHandle()->installEventFilter(this);
     return QMainWindow::event(event);
