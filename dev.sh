@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# qt6-wayland: the window on a Wayland desktop; the rest builds and draws the game.
-build_packages=(g++ make cmake qt6-base-dev qt6-wayland libgtest-dev fonts-liberation)
+# qt6-wayland: the window on a Wayland desktop; qt6-base-private-dev: Qt's
+# per-screen scale for the full-screen start; the rest builds and draws the game.
+build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland libgtest-dev fonts-liberation)
 test_packages=(xvfb python3 libx11-6 libxtst6 desktop-file-utils dpkg-dev file valgrind)
 
 install_missing() {

@@ -272,7 +272,8 @@ void TForm1::MenuItem2Click()
 
 void TForm1::MenuItem3Click()
 {
-    close();
+    // The top-level window, which is this one unless it stands inside the full-screen one.
+    window()->close();
 }
 
 void TForm1::MenuItem6Click() { selectLevel(Level::VeryEasy); }
@@ -285,8 +286,12 @@ bool TForm1::event(QEvent *event)
 {
     // Touch is counted on the native window (see eventFilter()), which Qt
     // makes when the window is first shown, and anew should it ever have to.
-    if (event->type() == QEvent::WinIdChange && windowHandle())
-        windowHandle()->installEventFilter(this);
+    // Inside the full-screen window, that is the outer window's, there when
+    // this one shows.
+    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) {
+        if (QWindow *native = window()->windowHandle())
+            native->installEventFilter(this);
+    }
     return QMainWindow::event(event);
 }
 
@@ -297,7 +302,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (!isTouch)
         return QMainWindow::eventFilter(watched, event);
 
-    if (watched == windowHandle()) {
+    if (watched == window()->windowHandle()) {
         // Every touch point of the window passes here once, whichever widget
         // Qt then routes it to: a touch pad sends all points to the widget the
         // first finger landed on, so the widgets are the wrong place to count.
