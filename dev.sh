@@ -2,7 +2,9 @@
 # The one entry for people and CI:
 #   ./dev.sh play   install what is missing, build, start the game
 #   ./dev.sh test   install what is missing, build, run every test
-# Both are safe to repeat: nothing is installed or rebuilt that is already there.
+#   ./dev.sh windows   cross-build number-race.exe, its installer and ZIP, and
+#                   test them under Wine (builds a static Qt for Windows once)
+# All are safe to repeat: nothing is installed or rebuilt that is already there.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,12 +26,32 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS.
+windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils
+    googletest wine wine64 nsis xvfb python3 libx11-6 libxtst6 fonts-liberation)
+
 build() {  # build DIR [cmake options…]
     local dir=$1
     shift
     # Configuring every time costs a second and heals a first run that was cut short.
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# A private X screen for the tests, gone when this script ends.
+start_xvfb() {
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill $xvfb_pid 2>/dev/null' EXIT
+    for _ in $(seq 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(cat "$display_file")
+    rm -f "$display_file"
 }
 
 case "${1:-}" in
@@ -53,8 +75,51 @@ test)
         ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
         --label-exclude memcheck --exclude-regex package
     ;;
+windows)
+    install_missing "${windows_packages[@]}"
+    # Kept outside the checkout, so a fresh clone or a new build reuses it; a
+    # new Qt version or new options make a new one.
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    options=$(cat packaging/windows/qt-options.txt packaging/windows/mingw-w64.cmake | sha256sum | cut -c1-12)
+    cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
+    qt=$cache/qt-${version//[:+~]/_}-mingw-static-$options
+    if [ ! -x "$qt/bin/qt-cmake" ]; then
+        mkdir -p "$cache"
+        packaging/windows/build-qt.sh "$qt"
+    fi
+
+    out=build-windows
+    # The tests' own Wine, with Liberation standing in for Arial and Times New Roman.
+    export WINEPREFIX=$PWD/$out/wine WINEDEBUG=-all
+    if [ ! -f "$WINEPREFIX/.fonts-mapped" ]; then
+        echo "== Windows: preparing the Wine prefix for the tests"
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        # No .NET or browser engine: nothing here needs them.
+        WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init
+        for font in "Arial:Liberation Sans" "Times New Roman:Liberation Serif"; do
+            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%:*}" /d "${font#*:}" /f >/dev/null
+        done
+        wineserver --wait
+        touch "$WINEPREFIX/.fonts-mapped"
+    fi
+
+    echo "== Windows: building the game"
+    build "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;wine" \
+        -DNUMBER_RACE_TEST_FONT_DIR=/usr/share/fonts/truetype/liberation
+    echo "== Windows: packing the installer and the ZIP"
+    (cd "$out" && cpack -G "NSIS;ZIP" >cpack.log) || { cat "$out/cpack.log" >&2; exit 1; }
+
+    echo "== Windows: testing under Wine"
+    start_xvfb
+    ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
+    ls -l "$out/ui/number-race.exe" "$out"/number-race-*-win64.*
+    ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|windows" >&2
     exit 2
     ;;
 esac

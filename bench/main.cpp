@@ -4,12 +4,15 @@
 
 #include "child.h"
 #include "click_bench.h"
+#include "full_screen.h"
 #include "main_window.h"
 #include "rules_bench.h"
 #include "stats.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <algorithm>
@@ -32,6 +35,12 @@ constexpr double StartupGoal = 1.3;
 constexpr double ClickGoalMs = 0.25;
 constexpr double RulesGoalUs = 10.0;
 constexpr double MemoryGoal = 1.15;
+
+// The classroom projector the window opens on, and beside it a 4K board for
+// the full-screen start.
+constexpr char Screens[] = R"({ "windowFrameMargins": false, "screens": [
+    { "name": "Projector", "x": 0, "y": 0, "width": 1024, "height": 768 },
+    { "name": "Board", "x": 1024, "y": 0, "width": 3840, "height": 2160 } ] })";
 
 constexpr std::array<ChildKind, 3> Kinds{ChildKind::Game, ChildKind::Empty, ChildKind::Text};
 
@@ -190,7 +199,13 @@ int main(int argc, char *argv[])
         return bench::runChild(argc, argv, child->kind, child->race, child->size);
 
     qInstallMessageHandler(quietOffscreen);
+    QTemporaryFile screens;
+    if (!screens.open() || screens.write(Screens) != qint64(sizeof Screens - 1) || !screens.flush())
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
+    // The children measure start-up on the plain offscreen screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     std::vector<std::string> errors;
     auto collect = [&errors](const ChildReport &r) { errors.insert(errors.end(), r.errors.begin(), r.errors.end()); };
 
@@ -233,6 +248,24 @@ int main(int argc, char *argv[])
     if (clicks.missedRepaints != 0)
         errors.push_back(std::to_string(clicks.missedRepaints) + " clicked cells repainted unseen");
 
+    form.hide();
+
+    // The full-screen start on the 4K board: the same clicks, many more pixels.
+    QScreen *boardScreen = QGuiApplication::primaryScreen();
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == QStringLiteral("Board"))
+            boardScreen = screen;
+    }
+    FullScreenWindow board(boardScreen);
+    board.showOnScreen();
+    if (!QTest::qWaitForWindowExposed(&board))
+        errors.emplace_back("the full-screen window was never exposed");
+    const bench::ClickTiming boardClicks = bench::benchClicks(*board.form(), ClickRaces);
+    if (boardClicks.pixelFailures != 0)
+        errors.push_back(std::to_string(boardClicks.pixelFailures) + " of " +
+                         std::to_string(boardClicks.pixelChecks) +
+                         " full-screen clicks did not leave their result in the backing store");
+
     const bench::RulesTiming rules = bench::benchRules();
 
     auto startup = [&](ChildKind kind) { return bench::median(startupMs[kindIndex(kind)]); };
@@ -251,6 +284,10 @@ int main(int argc, char *argv[])
     rows.push_back({"click to pixels (" + std::to_string(clicks.ms.size()) + " clicks)", fixed(clickMedian, 3) + " ms",
                     "-", "p95 " + fixed(clickP95, 3) + " ms", "median <= " + fixed(ClickGoalMs, 2) + " ms",
                     yesNo(clickMedian <= ClickGoalMs)});
+    const double boardMedian = bench::median(boardClicks.ms);
+    rows.push_back({"  full screen 3840 x 2160, factor " + fixed(board.devicePixelRatio(), 2), fixed(boardMedian, 3) + " ms",
+                    "-", "p95 " + fixed(bench::percentile(boardClicks.ms, 0.95), 3) + " ms",
+                    "median <= " + fixed(ClickGoalMs, 2) + " ms", yesNo(boardMedian <= ClickGoalMs)});
     rows.push_back({"rules: race of 98 clicks + new game", fixed(rules.medianUs, 2) + " us", "-",
                     fixed(rules.perCallNs, 1) + " ns a call", "< " + fixed(RulesGoalUs, 0) + " us",
                     yesNo(rules.medianUs < RulesGoalUs)});
@@ -272,11 +309,13 @@ int main(int argc, char *argv[])
     }
     printTable(rows);
 
-    std::printf("\nChecked outside the timings: %d of %d clicks left the found colour in their cell in the\n"
-                "backing store; %d repaints of cells that a click did not change; a click repainted\n"
-                "%.1f %% of the window typically, %.1f %% at most (%s).\n",
-                clicks.pixelChecks - clicks.pixelFailures, clicks.pixelChecks, clicks.unchangedRepaints,
-                100.0 * clicks.typicalShare, 100.0 * clicks.largestShare, clicks.largestWhere.c_str());
+    std::printf("\nChecked outside the timings: %d of %d clicks (%d of %d full screen) left the found\n"
+                "colour in their cell in the backing store; %d repaints of cells that a click did not\n"
+                "change; a click repainted %.1f %% of the window typically, %.1f %% at most (%s).\n",
+                clicks.pixelChecks - clicks.pixelFailures, clicks.pixelChecks,
+                boardClicks.pixelChecks - boardClicks.pixelFailures, boardClicks.pixelChecks,
+                clicks.unchangedRepaints, 100.0 * clicks.typicalShare, 100.0 * clicks.largestShare,
+                clicks.largestWhere.c_str());
     for (const std::string &e : errors)
         std::printf("CHECK FAILED: %s\n", e.c_str());
     return errors.empty() ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "board_layout.h"
 #include "main_window.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QScreen>
 #include <QTest>
@@ -15,7 +16,7 @@ namespace bench {
 QRect cellInWindow(const TForm1 &form, race::Side side, int n)
 {
     const QRect inClient = BoardLayout::cellRectOf(side, n);
-    return inClient.translated(form.centralWidget()->mapTo(&form, QPoint(0, 0)));
+    return inClient.translated(form.centralWidget()->mapTo(form.window(), QPoint(0, 0)));
 }
 
 void settle()
@@ -28,18 +29,27 @@ void settle()
 void clickAndSettle(TForm1 &form, QPoint pos)
 {
     // Through the window, so that Qt's own hit-testing finds the cell.
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+    QTest::mouseClick(form.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
     settle();
 }
 
 QImage backingStore(const QWidget &window, QRect area)
 {
-    return window.screen()->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height()).toImage();
+    // The store itself, in device pixels: the offscreen platform's
+    // grabWindow() would cut a scaled window to its logical size.
+    QPaintDevice *device = window.window()->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return {};
+    const auto &image = *static_cast<const QImage *>(device);
+    const qreal dpr = image.devicePixelRatio();
+    const QRect deviceArea(QPointF(QPointF(area.topLeft()) * dpr).toPoint(),
+                           QSizeF(QSizeF(area.size()) * dpr).toSize());
+    return image.copy(deviceArea);
 }
 
 int foundPixels(const TForm1 &form, race::Side side, int n)
 {
-    const QImage image = backingStore(form, cellInWindow(form, side, n)).convertToFormat(QImage::Format_RGB32);
+    const QImage image = backingStore(*form.window(), cellInWindow(form, side, n)).convertToFormat(QImage::Format_RGB32);
     const QRgb found = 0xFF000000U | race::FoundColor;
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {

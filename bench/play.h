@@ -33,7 +33,8 @@ inline constexpr std::array<Touch, 2 * race::NumberCount> WholeRace = [] {
     return touches;
 }();
 
-// A cell, in window coordinates (the menu bar included).
+// A cell, in the coordinates of the top-level window: the game's own, or the
+// full-screen one around it.
 QRect cellInWindow(const TForm1 &form, race::Side side, int n);
 
 // Delivers everything posted so far, repaints included: on return the
@@ -43,8 +44,8 @@ void settle();
 // Press and release at pos, then settle().
 void clickAndSettle(TForm1 &form, QPoint pos);
 
-// The window's backing store as it stands, not a fresh rendering: the
-// offscreen platform grabs a window by copying its backing store image.
+// Part of a top-level window's backing store as it stands, not a fresh
+// rendering, in device pixels.
 QImage backingStore(const QWidget &window, QRect area);
 
 // Pixels of exactly the found colour within the cell.

@@ -88,6 +88,10 @@ void makeOpaque(QLabel *l, race::Rgb text, race::Rgb background)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
 {
+    // Where Arial and Times New Roman are missing, their metric twins keep
+    // every text at its designed size. Only used when the family is absent.
+    QFont::insertSubstitution(Arial, QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(TimesNewRoman, QStringLiteral("Liberation Serif"));
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
 

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds a static Qt for 64-bit Windows from Debian's own qtbase source, with
+# the host's Qt of the same version as the tools that run during the build.
+#   build-qt.sh PREFIX
+# PREFIX appears only when the whole build has succeeded: a failed or cut-off
+# run leaves nothing that a later run could mistake for a finished Qt.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$1
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+work=$(mktemp -d "${prefix%/*}/qt-build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+step() { echo "== Qt for Windows: $*"; }
+fail() { echo "Qt for Windows: $* failed; see the messages above." >&2; exit 1; }
+
+step "fetching the qtbase $version source through apt"
+# A private apt configuration with the source twin of every archive the system
+# already uses, so the system's own sources stay as they are.
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$f"
+done >"$work/apt/sources.list"
+for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/$(basename "$f")"
+done
+cat >"$work/apt/apt.conf" <<EOF
+APT::Sandbox::User "root";
+Dir::Etc::SourceList "$work/apt/sources.list";
+Dir::Etc::SourceParts "$work/apt";
+Dir::State::Lists "$work/apt/lists";
+Dir::Cache "$work/apt/cache";
+EOF
+export APT_CONFIG=$work/apt/apt.conf
+(apt-get update -qq && cd "$work" && apt-get source -qq "qt6-base=$version") || fail "fetching the source"
+src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+[ -n "$src" ] || fail "unpacking the source"
+
+step "configuring"
+options=$(sed 's/#.*//' "$here/qt-options.txt")
+mkdir -p "$work/build"
+# shellcheck disable=SC2086  # split on purpose: a line may hold an option and its value
+(cd "$work/build" && "$src/configure" -prefix "$prefix" -qt-host-path /usr $options \
+    -- -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+    { tail -n 40 "$work/configure.log" >&2; fail "configuring"; }
+
+step "building (about half an hour on two cores)"
+cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
+    { tail -n 40 "$work/build.log" >&2; fail "building"; }
+
+step "installing"
+staged=$prefix.partial
+rm -rf "$staged"
+# The prefix is baked into Qt's CMake files, so install there via DESTDIR and move.
+DESTDIR="$staged" cmake --install "$work/build" >/dev/null || fail "installing"
+rm -rf "$prefix"
+mv "$staged$prefix" "$prefix"
+rm -rf "$staged"
+step "done: $prefix"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs number-race under Wine as an administrator would, silently, checks
+# what the installer put in place, starts the installed program, and
+# uninstalls it again.
+#   install_test.sh INSTALLER WINE_COMMAND...   (e.g. env WINEPREFIX=… wine)
+set -u
+installer=$1
+shift
+wine=("$@")
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+[ -f "$installer" ] || { echo "FAIL: no installer at $installer; ./dev.sh windows packs it" >&2; exit 1; }
+prefix=$(sed -n 's/^WINEPREFIX=//p' <<<"$(printf '%s\n' "${wine[@]}")")
+[ -n "$prefix" ] || prefix=${WINEPREFIX:?the Wine command names no WINEPREFIX}
+drive=$prefix/drive_c
+program_dir="$drive/Program Files/number-race"
+start_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/number-race"
+shortcuts=("Найди все числа.lnk" "Найди все числа — во весь экран.lnk" "Uninstall.lnk")
+
+"${wine[@]}" "$installer" /S || fail "the installer ended with status $?"
+[ -f "$program_dir/bin/number-race.exe" ] || fail "no Program Files\\number-race\\bin\\number-race.exe"
+for link in "${shortcuts[@]}"; do
+    [ -f "$start_menu/$link" ] || fail "no Start menu entry '$link'"
+done
+# The full-screen entry starts the program with its option.
+if [ -f "$start_menu/${shortcuts[1]}" ] && ! python3 -c '
+import sys
+link = open(sys.argv[1], "rb").read()
+sys.exit(0 if "--fullscreen".encode("utf-16-le") in link or b"--fullscreen" in link else 1)
+' "$start_menu/${shortcuts[1]}"; then
+    fail "the full-screen entry does not pass --fullscreen"
+fi
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\number-race'
+"${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 || fail "Windows does not list number-race under installed programs"
+
+# The installed program starts: Qt, its platform plugins and the game's code.
+version=$(QT_QPA_PLATFORM=offscreen timeout 60 "${wine[@]}" "C:\\Program Files\\number-race\\bin\\number-race.exe" --version | tr -d '\r')
+[ "$version" = "number-race 1.0.0" ] || fail "the installed program says '$version' to --version"
+
+# The uninstaller copies itself away and returns at once: wait for it.
+"${wine[@]}" "C:\\Program Files\\number-race\\Uninstall.exe" /S || fail "the uninstaller ended with status $?"
+for _ in $(seq 120); do
+    [ -e "$program_dir" ] || break
+    sleep 0.5
+done
+WINEPREFIX=$prefix wineserver --wait
+[ -e "$program_dir" ] && fail "Program Files\\number-race is still there: $(find "$program_dir" | head -5)"
+[ -e "$start_menu" ] && fail "the Start menu folder is still there"
+"${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 && fail "number-race is still listed under installed programs"
+
+((failures == 0)) || exit 1
+echo "1 passed, 0 failed"
