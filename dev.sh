@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 # qt6-wayland: the window on a Wayland desktop; the rest builds and draws the game.
 build_packages=(g++ make cmake qt6-base-dev qt6-wayland libgtest-dev fonts-liberation)
-test_packages=(xvfb python3 libx11-6 libxtst6 desktop-file-utils dpkg-dev file valgrind lintian appstream)
+test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream)
 
 install_missing() {
     local missing=() p
