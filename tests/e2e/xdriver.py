@@ -113,10 +113,13 @@ class Xvfb:
         env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=os.path.join(self._dir, "runtime"))
         return env
 
-    def start(self, argv, **popen_args):
-        """Runs argv (any command: a wrapper such as valgrind or wine may come first) on this server."""
+    def start(self, argv, extra_env=None, **popen_args):
+        """Runs argv (any command: a wrapper such as valgrind or wine may come first)
+        on this server; extra_env adds to its environment (WINEPREFIX, say)."""
+        env = self.environment()
+        env.update(extra_env or {})
         try:
-            return subprocess.Popen(list(argv), env=self.environment(), **popen_args)
+            return subprocess.Popen(list(argv), env=env, **popen_args)
         except OSError as e:
             raise DriverError(f"cannot start {argv[0]!r}: {e}") from None
 
