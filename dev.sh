@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 # qt6-wayland: the window on a Wayland desktop; qt6-base-private-dev: Qt's
 # per-screen scale for the full-screen start; the rest builds and draws the game.
 build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland libgtest-dev fonts-liberation)
-test_packages=(xvfb python3 libx11-6 libxtst6 desktop-file-utils dpkg-dev file valgrind)
+test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream)
 
 install_missing() {
     local missing=() p
@@ -28,7 +28,7 @@ install_missing() {
 
 # The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS.
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils
-    googletest wine wine64 nsis xvfb python3 libx11-6 libxtst6 fonts-liberation)
+    googletest wine wine64 nsis xvfb python3 python3-xlib fonts-liberation)
 
 build() {  # build DIR [cmake options…]
     local dir=$1

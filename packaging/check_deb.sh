@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes the .deb from a built tree and checks that it holds the program, a valid
-# menu entry and the icons, and that it pulls in Qt and the fonts the game asks for.
+# Makes the .deb from a built tree and checks it as a distribution would:
+# lintian finds no error or warning; the program, a valid menu entry with its
+# full-screen action, the icons, valid AppStream metadata, the manual pages,
+# changelog and copyright are there; it pulls in Qt and the fonts the game asks for.
 # usage: check_deb.sh BUILD_DIR [CPACK [CONFIG]]
 set -uo pipefail
 
@@ -16,7 +18,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file desktop-file-validate:desktop-file-utils; do
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file desktop-file-validate:desktop-file-utils \
+    lintian:lintian appstreamcli:appstream; do
     command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} is missing (Debian package ${tool#*:})"
 done
 ((failures == 0)) || exit 1
@@ -42,9 +45,14 @@ echo "Checking ${deb##*/}"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 expected=(
-    ./usr/bin/number-race
+    ./usr/games/number-race
     ./usr/share/applications/number-race.desktop
+    ./usr/share/metainfo/io.github.number_race.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/number-race.svg
+    ./usr/share/man/man6/number-race.6.gz
+    ./usr/share/man/ru/man6/number-race.6.gz
+    ./usr/share/doc/number-race/copyright
+    ./usr/share/doc/number-race/changelog.gz
 )
 for size in 16 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/number-race.png")
@@ -61,24 +69,47 @@ for package in libqt6widgets6 fonts-liberation; do
     grep -qxF "$package" <<<"$depend_names" || fail "the package does not depend on $package"
 done
 
-# Check the menu entry as installed, and that what it names is really there.
+# lintian at its default level: any error or warning fails. Its log stays
+# beside the package for a closer look.
+if ! lintian --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1; then
+    grep -E '^[EW]: ' "$out/lintian.log" >&2 || cat "$out/lintian.log" >&2
+    fail "lintian reports errors or warnings (log: $out/lintian.log)"
+fi
+
+# Check the menu entry and the metadata as installed, and that what they name is really there.
 root=$out/root
 dpkg-deb -x "$deb" "$root"
 desktop=$root/usr/share/applications/number-race.desktop
 if [ -f "$desktop" ]; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects number-race.desktop"
-    program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | head -n 1)
-    if [ -z "$program" ] || [ ! -f "$root/usr/bin/$program" ] || [ ! -x "$root/usr/bin/$program" ]; then
-        fail "the menu entry runs '$program', which the package does not put in /usr/bin"
-    fi
+    # Every Exec, the entry's own and its actions', runs the packaged program.
+    while read -r program; do
+        if [ ! -f "$root/usr/games/$program" ] || [ ! -x "$root/usr/games/$program" ]; then
+            fail "the menu entry runs '$program', which the package does not put in /usr/games"
+        fi
+    done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    # The board is filled from the menu entry's own action, without a terminal.
+    fullscreen=$(sed -n '/^\[Desktop Action fullscreen\]/,/^\[/ s/^Exec=//p' "$desktop")
+    [ "$fullscreen" = "number-race --fullscreen" ] ||
+        fail "the menu entry's full-screen action runs '$fullscreen', not 'number-race --fullscreen'"
     icon=$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)
     if [ -z "$icon" ] || [ ! -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]; then
         fail "the menu entry shows icon '$icon', which the package does not hold"
     fi
 fi
 
+metainfo=$root/usr/share/metainfo/io.github.number_race.metainfo.xml
+if [ -f "$metainfo" ]; then
+    # --no-net: the screenshot's address is not fetched, so the check runs offline.
+    appstreamcli validate --no-net --pedantic "$metainfo" ||
+        fail "appstreamcli rejects io.github.number_race.metainfo.xml"
+    launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+    [ -f "$root/usr/share/applications/$launchable" ] ||
+        fail "the metadata launches '$launchable', which the package does not hold"
+fi
+
 if ((failures > 0)); then
     echo "$failures check(s) of ${deb##*/} failed" >&2
     exit 1
 fi
-echo "The package holds the program, its menu entry and icons, and its dependencies."
+echo "The package is lintian-clean and holds the program, its menu entry, metadata, manual pages and icons."

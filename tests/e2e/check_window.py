@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""The end-to-end check of the real number-race window, run by run_e2e.sh:
+
+    check_window.py PROGRAM [ARG...]   (a wrapper such as valgrind may come first)
+
+On a private Xvfb of 1024 x 768 with no window manager, so that what the
+program asks of X is exactly what happens: its own placement stands, and
+nothing else paints on the screen. The window opens centred with its exact
+caption, a click turns the left 2 green on screen, and the window manager's
+close request ends the program with status 0. E2E_SESSION=race plays a whole
+race before closing.
+"""
+
+import os
+import signal
+import sys
+
+from game_window import CELL, CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, TITLE, WINDOW_COLOUR, \
+    cell_origin, client_origin, touch_point
+from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until
+
+# Slow runs (under valgrind) stretch every wait by this factor.
+PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def play_race(x, client):
+    """The left player wins (banners, the loser's 50 disabled), the right one plays on a little."""
+    for n in range(3, 51):
+        x.click(*touch_point(client, "left", n))
+    for n in range(2, 11):
+        x.click(*touch_point(client, "right", n))
+    # The last click is handled once its number is green.
+    cell_x, cell_y = cell_origin(client, "right", 10)
+    expect(wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(cell_x, cell_y, CELL, CELL).pixels()),
+                      3.0 * PATIENCE),
+           "after a whole race on the left, the right 10 did not turn green")
+
+
+def check_window(server, x, command):
+    proc = server.start(command)
+    try:
+        win = x.find_window(TITLE, timeout=10.0 * PATIENCE, process=proc)
+
+        # Placement: no window manager, so the window stands exactly where the program put it.
+        left, top, w, h = x.window_rect(win)
+        expect(w == CLIENT_W, f"window width: expected {CLIENT_W}, seen {w} (window {w}x{h}+{left}+{top})")
+        expect(h > CLIENT_H, f"window height: expected the {CLIENT_H} px client area plus a menu bar, seen {h}")
+        want = ((x.screen_width - w) // 2, (x.screen_height - h) // 2)
+        expect((left, top) == want,
+               f"window position on a {x.screen_width}x{x.screen_height} screen: expected centred at "
+               f"{want[0]},{want[1]} for its {w}x{h}, seen {left},{top}")
+        expect("WM_DELETE_WINDOW" in x.wm_protocols(win),
+               f"window does not take part in WM_DELETE_WINDOW (WM_PROTOCOLS: {x.wm_protocols(win)})")
+
+        client = client_origin((left, top, w, h))
+        cell_x, cell_y = cell_origin(client, "left", 2)
+        gap = (cell_x + CELL, cell_y + CELL // 2)  # between the 2 and its right neighbour
+        corner = (cell_x, cell_y)
+
+        def painted():
+            return x.pixel(*gap) == WINDOW_COLOUR and x.pixel(*corner) == CELL_COLOUR
+
+        expect(wait_until(painted, 5.0 * PATIENCE),
+               f"board not where expected: the gap pixel at {gap} should be {hex_colour(WINDOW_COLOUR)} "
+               f"(seen {hex_colour(x.pixel(*gap))}) and the cell corner at {corner} "
+               f"{hex_colour(CELL_COLOUR)} (seen {hex_colour(x.pixel(*corner))})")
+
+        def found_pixels():
+            cell = x.image(cell_x, cell_y, CELL, CELL)
+            return [at for at, rgb in cell.pixels() if rgb == FOUND_COLOUR]
+
+        expect(not found_pixels(), f"the left 2 at {corner} shows {hex_colour(FOUND_COLOUR)} before any touch")
+
+        x.click(cell_x + CELL // 2, cell_y + CELL // 2)
+        expect(wait_until(found_pixels, 3.0 * PATIENCE),
+               f"after clicking the left 2 at {cell_x + CELL // 2},{cell_y + CELL // 2}, expected its number "
+               f"in {hex_colour(FOUND_COLOUR)} within 3 s; no such pixel in its {CELL}x{CELL} cell")
+
+        if os.environ.get("E2E_SESSION") == "race":
+            play_race(x, client)
+
+        x.close(win)
+        try:
+            status = wait_exit(proc, 10.0 * PATIENCE)
+        except DriverError:
+            raise CheckFailed("the program was still running 10 s after WM_DELETE_WINDOW") from None
+        expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")
+        return f"window {w}x{h} at {left},{top}, the left 2 turned green when clicked, closed with status 0"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(f"usage: {argv[0]} PROGRAM [ARG...]", file=sys.stderr)
+        return 2
+    # Stopped from outside: still end the program under test, on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    try:
+        with Xvfb(1024, 768) as server, Display(server.name) as x:
+            summary = check_window(server, x, argv[1:])
+    except (CheckFailed, DriverError, OSError) as e:
+        print(f"FAIL: {e}", file=sys.stderr)
+        return 1
+    print(f"PASS: {summary}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
