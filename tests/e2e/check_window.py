@@ -8,14 +8,16 @@ program asks of X is exactly what happens: its own placement stands, and
 nothing else paints on the screen. The window opens centred with its exact
 caption, a click turns the left 2 green on screen, and the window manager's
 close request ends the program with status 0. E2E_SESSION=race plays a whole
-race before closing.
+race before closing. With --fullscreen among the arguments, on a 1920 x 1080
+screen: the window covers the screen, the board is enlarged to fit it, and a
+click at the enlarged 2 finds it.
 """
 
 import os
 import signal
 import sys
 
-from game_window import CELL, CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, TITLE, WINDOW_COLOUR, \
+from game_window import BOARDS, CELL, CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, TITLE, WINDOW_COLOUR, \
     cell_origin, client_origin, touch_point
 from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until
 
@@ -101,6 +103,62 @@ def check_window(server, x, command):
             proc.wait()
 
 
+def check_full_screen(server, x, command):
+    proc = server.start(command)
+    try:
+        win = x.find_window(TITLE, timeout=10.0 * PATIENCE, process=proc)
+        rect = x.window_rect(win)
+
+        def covers_screen():
+            return x.window_rect(win) == (0, 0, x.screen_width, x.screen_height)
+
+        expect(wait_until(covers_screen, 5.0 * PATIENCE),
+               f"full-screen window: expected 0,0 {x.screen_width}x{x.screen_height}, seen {x.window_rect(win)}")
+        # The designed 942 x 607 window, enlarged to the screen's height and
+        # centred; Qt rounds its logical geometry, so allow a pixel or two.
+        factor = x.screen_height / (CLIENT_H + 19)
+        cell_x, cell_y = cell_origin((0, 0), "left", 2)
+        row_y = int((19 + cell_y + CELL / 2) * factor)
+        row = x.image(0, row_y, x.screen_width, 1)
+        board_left = next((p[0] for p, rgb in row.pixels() if rgb == CELL_COLOUR), None)
+        want_left = (x.screen_width - 942 * factor) / 2 + BOARDS["left"][0] * factor
+        expect(board_left is not None and abs(board_left - want_left) <= 2,
+               f"enlarged left board: expected its left edge at x {want_left:.1f}, seen {board_left}")
+
+        def at(client_x, client_y):
+            return (int(board_left + (client_x - BOARDS["left"][0]) * factor),
+                    int((19 + client_y) * factor))
+
+        centre = at(cell_x + CELL / 2, cell_y + CELL / 2)
+        corner = at(cell_x + 1, cell_y + 1)
+        gap = at(cell_x + CELL + 0.5, cell_y + CELL / 2)
+
+        def painted():
+            return (x.pixel(0, x.screen_height - 1) == WINDOW_COLOUR and x.pixel(*corner) == CELL_COLOUR
+                    and x.pixel(*gap) == WINDOW_COLOUR)
+
+        expect(wait_until(painted, 5.0 * PATIENCE),
+               f"enlarged board not where expected: corner {corner} {hex_colour(x.pixel(*corner))}, "
+               f"gap {gap} {hex_colour(x.pixel(*gap))}")
+        size = int(CELL * factor)
+
+        def found_pixels():
+            return [p for p, rgb in x.image(corner[0], corner[1], size, size).pixels() if rgb == FOUND_COLOUR]
+
+        x.click(*centre)
+        expect(wait_until(lambda: len(found_pixels()) > 150 * factor * factor, 3.0 * PATIENCE),
+               f"after clicking the enlarged left 2 at {centre}, too few {hex_colour(FOUND_COLOUR)} pixels: "
+               f"{len(found_pixels())}")
+        x.close(win)
+        status = wait_exit(proc, 10.0 * PATIENCE)
+        expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")
+        return f"full-screen window {rect}, factor {factor:.3f}, the enlarged 2 turned green, closed with status 0"
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
 def main(argv):
     if len(argv) < 2:
         print(f"usage: {argv[0]} PROGRAM [ARG...]", file=sys.stderr)
@@ -108,8 +166,12 @@ def main(argv):
     # Stopped from outside: still end the program under test, on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:
-        with Xvfb(1024, 768) as server, Display(server.name) as x:
-            summary = check_window(server, x, argv[1:])
+        if "--fullscreen" in argv:
+            with Xvfb(1920, 1080) as server, Display(server.name) as x:
+                summary = check_full_screen(server, x, argv[1:])
+        else:
+            with Xvfb(1024, 768) as server, Display(server.name) as x:
+                summary = check_window(server, x, argv[1:])
     except (CheckFailed, DriverError, OSError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1
