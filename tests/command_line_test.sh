@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # What the program answers on its command line, without opening its window
 # (the offscreen platform would open it invisibly and never end).
-#   command_line_test.sh PROGRAM   (a wrapper such as wine may come first)
+#   command_line_test.sh [--gui-subsystem] PROGRAM   (a wrapper such as wine may come first)
+# A Windows GUI program shows --help and --version in a message box unless its
+# output is redirected by a Windows parent: with --gui-subsystem only the
+# answers to bad arguments (status 2, on stderr) are checked.
 set -u
+gui_subsystem=false
+if [ "${1:-}" = --gui-subsystem ]; then
+    gui_subsystem=true
+    shift
+fi
 program=("$@")
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# arguments | exit status | what it prints (stdout or stderr) | where
+# arguments | exit status | what it prints | where (stdout or stderr)
 cases=(
     "--bogus|2|Unknown option 'bogus'|stderr"
     "-x|2|Unknown option 'x'|stderr"
@@ -17,8 +25,11 @@ cases=(
     "--version|0|^number-race [0-9]+\\.[0-9]+\\.[0-9]+$|stdout"
     "--help|0|-f, --fullscreen|stdout"
 )
+checked=0
 for c in "${cases[@]}"; do
     IFS='|' read -r args status pattern stream <<<"$c"
+    $gui_subsystem && [ "$stream" = stdout ] && continue
+    checked=$((checked + 1))
     # shellcheck disable=SC2086  # the arguments are split on purpose
     QT_QPA_PLATFORM=offscreen timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
     got=$?
@@ -32,5 +43,5 @@ for c in "${cases[@]}"; do
         failures=$((failures + 1))
     fi
 done
-((failures == 0)) && echo "${#cases[@]} passed, 0 failed"
+((failures == 0)) && echo "$checked passed, 0 failed"
 exit $((failures > 0))

@@ -121,7 +121,10 @@ void FullScreenTest::initTestCase()
         if (e.device == device)
             expected = e;
     }
-    QVERIFY2(!expected.device.isEmpty(), "no expectation for this screen");
+    QVERIFY2(!expected.device.isEmpty(),
+             qPrintable(QStringLiteral("no expectation for a screen of %1 x %2 device pixels")
+                            .arg(device.width())
+                            .arg(device.height())));
 }
 
 void FullScreenTest::fillsTheScreenWithTheDesignScaledUniformly()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -112,7 +113,11 @@ TForm1::TForm1(QWidget *parent)
     createAboutPanel();
     createMenu();
 
+    // The menu bar takes what the layout gives it, which is not always its
+    // size hint (a pixel more on Windows): measure the client area as laid out.
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
+    layout()->activate();
+    resize(width(), height() + ClientSize.height() - m_client->height());
     FormCreate();
 }
 

@@ -17,8 +17,8 @@ import os
 import signal
 import sys
 
-from game_window import BOARDS, CELL, CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, TITLE, WINDOW_COLOUR, \
-    cell_origin, client_origin, touch_point
+from game_window import BANNERS, BOARDS, CELL, CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, LOST_COLOUR, \
+    TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
 from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until
 
 # Slow runs (under valgrind) stretch every wait by this factor.
@@ -45,6 +45,14 @@ def play_race(x, client):
     expect(wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(cell_x, cell_y, CELL, CELL).pixels()),
                       3.0 * PATIENCE),
            "after a whole race on the left, the right 10 did not turn green")
+    # Both banners stand inside the window, the longer red one too.
+    for side, colour in (("left", FOUND_COLOUR), ("right", LOST_COLOUR)):
+        banner_x, banner_y = BANNERS[side]
+        row = x.image(client[0], client[1] + banner_y + 5, CLIENT_W, 1)
+        shown = [p[0] for p, rgb in row.pixels() if rgb == colour]
+        expect(shown and shown[0] >= banner_x and shown[-1] < CLIENT_W - 1,
+               f"the {side} banner's {hex_colour(colour)} should lie inside the window from x {banner_x}; "
+               f"seen from {shown[:1]} to {shown[-1:]}")
 
 
 def check_window(server, x, command):
@@ -57,9 +65,13 @@ def check_window(server, x, command):
         expect(w == CLIENT_W, f"window width: expected {CLIENT_W}, seen {w} (window {w}x{h}+{left}+{top})")
         expect(h > CLIENT_H, f"window height: expected the {CLIENT_H} px client area plus a menu bar, seen {h}")
         want = ((x.screen_width - w) // 2, (x.screen_height - h) // 2)
-        expect((left, top) == want,
+        # Under Wine the program's X window is the client area: Windows draws
+        # the title bar above it, inside the centred frame.
+        title_bar = range(1, 41) if os.environ.get("E2E_TITLE_BAR") == "windows" else range(0, 1)
+        expect(left == want[0] and top - want[1] in title_bar,
                f"window position on a {x.screen_width}x{x.screen_height} screen: expected centred at "
-               f"{want[0]},{want[1]} for its {w}x{h}, seen {left},{top}")
+               f"{want[0]},{want[1]} for its {w}x{h} (plus a title bar of {title_bar.start} to "
+               f"{title_bar.stop - 1} px), seen {left},{top}")
         expect("WM_DELETE_WINDOW" in x.wm_protocols(win),
                f"window does not take part in WM_DELETE_WINDOW (WM_PROTOCOLS: {x.wm_protocols(win)})")
 

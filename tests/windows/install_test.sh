@@ -18,7 +18,7 @@ prefix=$(sed -n 's/^WINEPREFIX=//p' <<<"$(printf '%s\n' "${wine[@]}")")
 [ -n "$prefix" ] || prefix=${WINEPREFIX:?the Wine command names no WINEPREFIX}
 drive=$prefix/drive_c
 program_dir="$drive/Program Files/number-race"
-start_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/number-race"
+start_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Найди все числа"
 shortcuts=("Найди все числа.lnk" "Найди все числа — во весь экран.lnk" "Uninstall.lnk")
 
 "${wine[@]}" "$installer" /S || fail "the installer ended with status $?"
@@ -37,9 +37,10 @@ fi
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\number-race'
 "${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 || fail "Windows does not list number-race under installed programs"
 
-# The installed program starts: Qt, its platform plugins and the game's code.
-version=$(QT_QPA_PLATFORM=offscreen timeout 60 "${wine[@]}" "C:\\Program Files\\number-race\\bin\\number-race.exe" --version | tr -d '\r')
-[ "$version" = "number-race 1.0.0" ] || fail "the installed program says '$version' to --version"
+# The installed program starts and plays, as the end-to-end check sees it.
+E2E_TITLE_BAR=windows E2E_PATIENCE=3 "$(dirname "$0")/../e2e/run_e2e.sh" \
+    "${wine[@]}" "C:\\Program Files\\number-race\\bin\\number-race.exe" ||
+    fail "the installed program did not start and play"
 
 # The uninstaller copies itself away and returns at once: wait for it.
 "${wine[@]}" "C:\\Program Files\\number-race\\Uninstall.exe" /S || fail "the uninstaller ended with status $?"
