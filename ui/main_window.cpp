@@ -1,11 +1,12 @@
 #include "main_window.h"
 
+#include "about_panel.h"
+#include "announcer.h"
 #include "board_layout.h"
 #include "cell_label.h"
 #include "palette.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -47,7 +48,9 @@ const QString Arial = QStringLiteral("Arial");
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 
 constexpr QSize ClientSize{942, 588};
-constexpr QPoint AboutClientOrigin{2, 16};  // the panel's frame and caption band
+// A banner is never smaller than designed, whatever its text: it covers the
+// same part of the board for every font.
+constexpr QSize BannerSize{360, 63};
 
 QFont pixelFont(const QString &family, int pixelHeight, bool bold = false)
 {
@@ -57,15 +60,21 @@ QFont pixelFont(const QString &family, int pixelHeight, bool bold = false)
     return f;
 }
 
-QLabel *label(const QString &name, const QString &text, QRect geometry, const QFont &f,
-              race::Rgb colour, QWidget *parent)
+QLabel *setUp(QLabel *l, const QString &name, const QString &text, QRect geometry, const QFont &f,
+              race::Rgb colour)
 {
-    auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    l->setText(text);
     l->setFont(f);
     l->setPalette(ui::labelPalette(l->palette(), colour));
     l->setGeometry(geometry);
     return l;
+}
+
+QLabel *label(const QString &name, const QString &text, QRect geometry, const QFont &f,
+              race::Rgb colour, QWidget *parent)
+{
+    return setUp(new QLabel(parent), name, text, geometry, f, colour);
 }
 
 // Sized to its text, from its top left corner.
@@ -106,6 +115,7 @@ TForm1::TForm1(QWidget *parent)
     createBoard(Side::Right);
     createLabels();
     createAboutPanel();
+    m_announcer = new Announcer(m_client);
     createMenu();
 
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
@@ -148,17 +158,21 @@ void TForm1::createLabels()
     const QFont banner = pixelFont(Arial, 53, true);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
+        auto *shown = new QLabel(m_client);
+        // A screen reader announces it as it shows: the result, with whose it is.
+        ui::exposeAsNotification(shown);
         // Sized when it first shows: see showRace().
-        m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1),
+        m_banners[i] = setUp(shown, QStringLiteral("Label%1").arg(i + 1),
                              QString::fromUtf8(race::WonText.data(), race::WonText.size()),
-                             {bannerAt[i], QSize()}, banner, race::clBlack, m_client);
+                             {bannerAt[i], QSize()}, banner, race::clBlack);
+        m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], race::clBlack, race::CellColor);
     }
 }
 
 void TForm1::createAboutPanel()
 {
-    m_about = new QGroupBox(AboutTitle, m_client);
+    m_about = new AboutPanel(AboutTitle, m_client);
     m_about->setObjectName(QStringLiteral("GroupBox1"));
     m_about->setGeometry(104, 112, 612, 225);
     m_about->setFont(pixelFont(Arial, 27));
@@ -166,7 +180,7 @@ void TForm1::createAboutPanel()
     m_about->setPalette(ui::labelPalette(m_about->palette(), race::clBlack, race::AboutColor));
 
     const QFont text = pixelFont(TimesNewRoman, 24);
-    const QPoint o = AboutClientOrigin;
+    const QPoint o = m_about->contentsRect().topLeft();
     QLabel *purpose = label(QStringLiteral("Label3"), AboutPurpose, {o + QPoint(14, 24), QSize(597, 52)},
                             text, race::clBlack, m_about);
     purpose->setWordWrap(true);
@@ -184,6 +198,7 @@ void TForm1::createAboutPanel()
     m_aboutOk->setFont(pixelFont(Arial, 24, true));
     m_aboutOk->setGeometry(QRect(o + QPoint(526, 161), QSize(59, 31)));
     connect(m_aboutOk, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_about, &AboutPanel::closeRequested, this, &TForm1::Button1Click);
 }
 
 void TForm1::createMenu()
@@ -236,8 +251,11 @@ void TForm1::FormCreate()
 
 void TForm1::NumberClick(Side side, int n)
 {
-    if (m_race.NumberClick(side, n))
-        showRace();
+    if (!m_race.NumberClick(side, n))
+        return;
+    // Said before the banners show, so a win is heard in the order it happened.
+    m_announcer->announce(m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
+    showRace();
 }
 
 void TForm1::ShowAbout()
@@ -376,8 +394,11 @@ void TForm1::showRace()
         }
         // Measured only when it shows: a hidden banner's big text would load
         // a font size that the first frame never uses.
-        if (banner.visible && shownBanner->size() != shownBanner->sizeHint())
-            shownBanner->adjustSize();
+        if (banner.visible) {
+            const QSize bannerSize = shownBanner->sizeHint().expandedTo(BannerSize);
+            if (shownBanner->size() != bannerSize)
+                shownBanner->resize(bannerSize);
+        }
         if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
             makeOpaque(shownBanner, race::clBlack, banner.color);
         shownBanner->setVisible(banner.visible);
