@@ -249,11 +249,17 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
 {
     Window w;
     Listening listening;
-    w.about();
-    QTRY_COMPARE(QApplication::focusWidget(), w.control("Button1"));
     const std::vector<Spoken> expected{notification("О программе"),
                                        {QAccessible::Focus, QAccessible::Button, QStringLiteral("OK")}};
-    QCOMPARE(listening.take(), expected);
+    // Every time: the second opening once left the focus where it was, unannounced.
+    for (int opening = 1; opening <= 2; ++opening) {
+        w.about();
+        QTRY_COMPARE(QApplication::focusWidget(), w.control("Button1"));
+        QCOMPARE(listening.take(), expected);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!w.control("GroupBox1")->isVisible());
+        QCOMPARE(listening.take(), std::vector<Spoken>{});
+    }
     // What a notification is read with: its texts, which lie inside it.
     QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(w.control("GroupBox1"));
     QStringList texts;

@@ -6,6 +6,7 @@
 #include "cell_label.h"
 #include "palette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -267,8 +268,15 @@ void TForm1::ShowAbout()
         m_aboutAuthors->adjustSize();
     }
     m_about->show();
-    // Keyboards and screen readers land on the one thing to do there.
-    m_aboutOk->setFocus();
+    // Keyboards and screen readers land on the one thing to do there. Nothing
+    // else in the window takes the focus, so the button may still hold it from
+    // the last opening: then the screen reader is told again where it is.
+    if (m_aboutOk->hasFocus()) {
+        QAccessibleEvent focused(m_aboutOk, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    } else {
+        m_aboutOk->setFocus();
+    }
 }
 
 void TForm1::HideAbout()
