@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QPushButton>
+
+#include <functional>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -183,7 +185,7 @@ void AccessibilityTest::aboutPanelClosesByKey()
 void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 {
     Window w;
-    for (const char *name : {"Label1", "Label2", "GroupBox1", "Announcer"}) {
+    for (const char *name : {"Label1", "Label2", "Announcer"}) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.control(name));
         QVERIFY2(iface && iface->role() == QAccessible::Notification, name);
     }
@@ -249,8 +251,9 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
 {
     Window w;
     Listening listening;
-    const std::vector<Spoken> expected{notification("О программе"),
-                                       {QAccessible::Focus, QAccessible::Button, QStringLiteral("OK")}};
+    // Orca speaks the focused button with the panel around it: its name and
+    // every text inside it that labels nothing (Orca skips labels that do).
+    const std::vector<Spoken> expected{{QAccessible::Focus, QAccessible::Button, QStringLiteral("OK")}};
     // Every time: the second opening once left the focus where it was, unannounced.
     for (int opening = 1; opening <= 2; ++opening) {
         w.about();
@@ -260,13 +263,20 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
         QVERIFY(!w.control("GroupBox1")->isVisible());
         QCOMPARE(listening.take(), std::vector<Spoken>{});
     }
-    // What a notification is read with: its texts, which lie inside it.
-    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(w.control("GroupBox1"));
+
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(w.control("Button1"))->parent();
+    QCOMPARE(panel->object(), w.control("GroupBox1"));
+    QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("О программе"));
     QStringList texts;
-    for (int i = 0; i < panel->childCount(); ++i) {
-        if (panel->child(i)->role() == QAccessible::StaticText)
-            texts << panel->child(i)->text(QAccessible::Name);
-    }
+    std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *parent) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QAccessibleInterface *child = parent->child(i);
+            if (child->role() == QAccessible::StaticText && child->relations().isEmpty())
+                texts << child->text(QAccessible::Name);
+            collect(child);
+        }
+    };
+    collect(panel);
     QCOMPARE(texts.size(), 3);
     QVERIFY(texts.first().contains(QStringLiteral("Программа предназначена для развития памяти")));
 }

@@ -158,7 +158,10 @@ void MainWindowTest::controlsStandAtTheirPlacesWithTheirFonts()
 
     Window w;
     QWidget *control = w.control(name);
-    QCOMPARE(control->pos(), topLeft);
+    // The About panel's controls are placed in the panel, the others in the window.
+    QWidget *panel = w.control("GroupBox1");
+    const bool inPanel = control != panel && panel->isAncestorOf(control);
+    QCOMPARE(inPanel ? control->mapTo(panel, QPoint()) : control->pos(), topLeft);
     QCOMPARE(control->font().family(), family);
     QCOMPARE(control->font().pixelSize(), pixelSize);
     QCOMPARE(control->font().bold(), bold);
@@ -531,7 +534,7 @@ void MainWindowTest::aboutPanelIsOneColourInsideItsFrameInEveryStyle()
     // The children stand where designed, relative to the client area.
     for (const auto &[name, at] : {std::pair{"Label3", QPoint(14, 24)}, std::pair{"Label4", QPoint(13, 75)},
                                    std::pair{"Label5", QPoint(28, 130)}, std::pair{"Button1", QPoint(526, 161)}})
-        QCOMPARE(w.control(name)->pos(), client.topLeft() + at);
+        QCOMPARE(w.control(name)->mapTo(panel, QPoint()), client.topLeft() + at);
 
     const QImage seen = w.screen().copy(panel->geometry());
     const QColor about = colour(race::AboutColor);

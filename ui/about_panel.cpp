@@ -1,17 +1,11 @@
 #include "about_panel.h"
 
-#include "announcer.h"
-
 #include <QKeyEvent>
 #include <QPainter>
 
 AboutPanel::AboutPanel(const QString &title, QWidget *parent)
-    : QGroupBox(parent)
+    : QGroupBox(title, parent)
 {
-    // Read out, caption and texts, as soon as it opens.
-    ui::exposeAsNotification(this);
-    setTitle(title);
-    setAccessibleName(title);
     setContentsMargins(FrameMargins);
 }
 

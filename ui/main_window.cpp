@@ -180,20 +180,28 @@ void TForm1::createAboutPanel()
     m_about->setAutoFillBackground(true);
     m_about->setPalette(ui::labelPalette(m_about->palette(), race::clBlack, race::AboutColor));
 
+    // The texts stand in the client area, a widget of their own: Qt tells
+    // screen readers that a group box's own children are labelled by its
+    // caption, and Orca reads out no label that labels something. So placed,
+    // they are read out with the panel's name when its button takes the focus.
+    auto *texts = new QWidget(m_about);
+    texts->setObjectName(QStringLiteral("AboutText"));
+    texts->setGeometry(m_about->contentsRect());
+
     const QFont text = pixelFont(TimesNewRoman, 24);
-    const QPoint o = m_about->contentsRect().topLeft();
-    QLabel *purpose = label(QStringLiteral("Label3"), AboutPurpose, {o + QPoint(14, 24), QSize(597, 52)},
-                            text, race::clBlack, m_about);
+    QLabel *purpose = label(QStringLiteral("Label3"), AboutPurpose, {QPoint(14, 24), QSize(597, 52)}, text,
+                            race::clBlack, texts);
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_aboutTools = label(QStringLiteral("Label4"), AboutTools, {o + QPoint(13, 75), QSize(582, 0)}, text,
-                         race::clBlack, m_about);
+    m_aboutTools = label(QStringLiteral("Label4"), AboutTools, {QPoint(13, 75), QSize(582, 0)}, text,
+                         race::clBlack, texts);
     m_aboutTools->setWordWrap(true);
     // Sized when the panel first shows: see ShowAbout().
-    m_aboutAuthors = label(QStringLiteral("Label5"), AboutAuthors, {o + QPoint(28, 130), QSize()}, text,
-                           race::clBlack, m_about);
+    m_aboutAuthors = label(QStringLiteral("Label5"), AboutAuthors, {QPoint(28, 130), QSize()}, text,
+                           race::clBlack, texts);
 
+    const QPoint o = m_about->contentsRect().topLeft();
     m_aboutOk = new QPushButton(OkText, m_about);
     m_aboutOk->setObjectName(QStringLiteral("Button1"));
     m_aboutOk->setFont(pixelFont(Arial, 24, true));

@@ -8,7 +8,8 @@ does), starts PROGRAM and then, as a screen reader would, reads the tree and
 listens to the events. It clicks and types through AT-SPI's own XTest input,
 like a person at the keyboard and mouse, and checks what a screen reader
 speaks of its own accord: a notification that shows (Orca reads its role,
-name and texts), and the object that takes the focus. A label's changed name
+name and texts), and the object that takes the focus (read with the panel
+around it, its name and texts). A label's changed name
 is not among them: Orca ignores it.
 """
 
@@ -147,7 +148,7 @@ def open_about(root, heard):
     entry = find(root, pyatspi.ROLE_MENU_ITEM, ABOUT)
     check(pump(lambda: showing(entry)), "the Help menu did not open")
     click(entry)
-    heard.take([("notification", ABOUT), ("focus", pyatspi.ROLE_PUSH_BUTTON, "OK")], "opening the About panel")
+    heard.take([("focus", pyatspi.ROLE_PUSH_BUTTON, "OK")], "opening the About panel")
 
 
 def session(program):
@@ -162,16 +163,20 @@ def session(program):
         pump(timeout=0.5)
         heard.events.clear()
 
-        # The tree: cells are labels with whose number they are; banners, the
-        # About panel and the announcer of found numbers are notifications,
-        # hidden until they have something to say.
+        # The tree: cells are labels with whose number they are; banners and
+        # the announcer of found numbers are notifications, hidden until they
+        # have something to say.
         cells = {(side, n): find(frame, pyatspi.ROLE_LABEL, "%s: %d" % (player, n))
                  for side, player in enumerate(PLAYERS) for n in range(2, 51)}
         banners = [find(frame, pyatspi.ROLE_NOTIFICATION, "%s: %s" % (player, WON)) for player in PLAYERS]
-        panel = find(frame, pyatspi.ROLE_NOTIFICATION, ABOUT)
+        panel = find(frame, pyatspi.ROLE_PANEL, ABOUT)
         for hidden in banners + [panel]:
             check(not showing(hidden), "%r shows at the start" % hidden.name)
-        texts = [child.name for child in panel if child.getRole() == pyatspi.ROLE_LABEL]
+        # Orca speaks a focused object with the panel around it: its name and
+        # the labels inside it that label nothing.
+        check(find(panel, pyatspi.ROLE_PUSH_BUTTON, "OK").parent == panel, "OK is not in the About panel")
+        texts = [label.name for label in pyatspi.findAllDescendants(
+            panel, lambda o: o.getRole() == pyatspi.ROLE_LABEL and not o.getRelationSet())]
         check(len(texts) == 3 and PURPOSE in texts[0],
               "the About panel holds %r, not its three texts" % texts)
 
