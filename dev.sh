@@ -11,7 +11,10 @@ cd "$(dirname "$0")"
 # qt6-wayland: the window on a Wayland desktop; qt6-base-private-dev: Qt's
 # per-screen scale for the full-screen start; the rest builds and draws the game.
 build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland libgtest-dev fonts-liberation)
-test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream)
+# at-spi2-core, dbus-daemon, dbus-session-bus-common and python3-pyatspi: the
+# screen reader's view of the program, in a private session.
+test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream
+    at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi)
 
 install_missing() {
     local missing=() p

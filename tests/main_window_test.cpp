@@ -6,23 +6,41 @@
 
 #include "cell_label.h"
 
+#include "about_panel.h"
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 using namespace testing_window;
 
 namespace {
 
-// The style shades the panel's frame a little darker than its fill; to the
-// eye it is one colour.
-bool looksLikeAboutColour(QColor seen)
+// A banner is at least its designed size, and grows with a longer text.
+QSize bannerSizeFor(const QLabel *banner)
 {
-    const QColor about = colour(race::AboutColor);
-    return qAbs(seen.red() - about.red()) + qAbs(seen.green() - about.green()) +
-               qAbs(seen.blue() - about.blue()) <= 12;
+    return banner->sizeHint().expandedTo(QSize(360, 63));
 }
+
+// Puts another application style in force for one test, and the previous one back after it.
+class StyleInForce
+{
+public:
+    explicit StyleInForce(const QString &name)
+        : previous(QApplication::style()->name())
+    {
+        QApplication::setStyle(QStyleFactory::create(name));
+    }
+    ~StyleInForce() { QApplication::setStyle(QStyleFactory::create(previous)); }
+    StyleInForce(const StyleInForce &) = delete;
+    StyleInForce &operator=(const StyleInForce &) = delete;
+
+private:
+    QString previous;
+};
 
 }  // namespace
 
@@ -46,12 +64,16 @@ private slots:
     void clickOnTheNextNumberTurnsItGreen();
     void clicksThatAreNotTheNextNumberChangeNothing();
     void bannerSwallowsClicksOnTheCellPartItCovers();
+    void bannersCoverTheirDesignedStripOfTheFourthRow_data();
+    void bannersCoverTheirDesignedStripOfTheFourthRow();
     void winShowsBothBannersInTheirColours();
     void losersFiftyIsGreyAndDeaf();
     void veryEasyHintIsYellowOnScreen();
     void numbersAreNumberColourFirstAndBlackAfterNewGame();
     void aboutPanelCoversCellsAndOkHidesIt();
     void aboutPanelLiesAboveTheBanners();
+    void aboutPanelIsOneColourInsideItsFrameInEveryStyle_data();
+    void aboutPanelIsOneColourInsideItsFrameInEveryStyle();
     void levelEntriesGreyOutTheCurrentLevel_data();
     void levelEntriesGreyOutTheCurrentLevel();
     void exitEntryEndsTheEventLoop();
@@ -136,7 +158,10 @@ void MainWindowTest::controlsStandAtTheirPlacesWithTheirFonts()
 
     Window w;
     QWidget *control = w.control(name);
-    QCOMPARE(control->pos(), topLeft);
+    // The About panel's controls are placed in the panel, the others in the window.
+    QWidget *panel = w.control("GroupBox1");
+    const bool inPanel = control != panel && panel->isAncestorOf(control);
+    QCOMPARE(inPanel ? control->mapTo(panel, QPoint()) : control->pos(), topLeft);
     QCOMPARE(control->font().family(), family);
     QCOMPARE(control->font().pixelSize(), pixelSize);
     QCOMPARE(control->font().bold(), bold);
@@ -213,7 +238,7 @@ void MainWindowTest::labelsGrowAndShrinkWithTheirTexts()
     Window w;
     const auto fitsItsText = [&](const char *name) {
         auto *label = w.control<QLabel>(name);
-        return label->size() == label->sizeHint();
+        return label->size() == (label->objectName().startsWith("Label") ? bannerSizeFor(label) : label->sizeHint());
     };
     w.play(Side::Left, 2, 9);
     const int narrow = w.control("L1")->width();
@@ -288,6 +313,59 @@ void MainWindowTest::bannerSwallowsClicksOnTheCellPartItCovers()
     QCOMPARE(w.counter(Side::Right), QStringLiteral("2"));
 }
 
+void MainWindowTest::bannersCoverTheirDesignedStripOfTheFourthRow_data()
+{
+    QTest::addColumn<Side>("winner");
+    QTest::newRow("left wins") << Side::Left;
+    QTest::newRow("right wins") << Side::Right;
+}
+
+void MainWindowTest::bannersCoverTheirDesignedStripOfTheFourthRow()
+{
+    QFETCH(Side, winner);
+    Window w;
+    w.play(winner, 2, 50);
+    const QImage screen = w.screen();
+
+    // The designed banners end at y 293, 3 px into the fourth row (y 259..314):
+    // every cell there under a banner is deaf in y 291..293 and hears below.
+    for (Side side : race::Sides) {
+        auto *banner = w.control<QLabel>(side == Side::Left ? "Label1" : "Label2");
+        const QRect designed(side == Side::Left ? 54 : 520, 231, 360, 63);
+        QVERIFY(banner->geometry().contains(designed));
+        QCOMPARE(banner->geometry().bottom(), 293);
+        const QColor shown = colour(side == winner ? race::FoundColor : race::LostColor);
+        for (int column = 0; column < BoardLayout::Columns; ++column) {
+            const QRect cell = BoardLayout::cellRect(side, 3, column);
+            const int x = std::clamp(cell.center().x(), designed.left(), designed.right());
+            QVERIFY(cell.left() <= x && x <= cell.right());
+            auto *label = w.control<CellLabel>(cellName(side, BoardLayout::arrangement(side)[3][column]));
+            QSignalSpy presses(label, &CellLabel::activated);
+            for (int y = 291; y <= 293; ++y) {
+                QCOMPARE(screen.pixelColor(x, y), shown);
+                w.click(QPoint(x, y));
+            }
+            QCOMPARE(presses.count(), 0);
+            w.click(QPoint(x, 294));
+            QCOMPARE(presses.count(), 1);
+        }
+    }
+
+    // On the loser's board the race goes on: a click in the strip does not
+    // count, one just below it does. Its first cell in that row is the next number.
+    const Side loser = race::otherSide(winner);
+    const int first = BoardLayout::arrangement(loser)[3][0];
+    w.newGame();
+    w.play(winner, 2, 50);
+    w.play(loser, 2, first - 1);
+    const QRect cell = BoardLayout::cellRect(loser, 3, 0);
+    const int x = std::max(cell.center().x(), w.control(loser == Side::Left ? "Label1" : "Label2")->x() + 2);
+    w.click(QPoint(x, 293));
+    QCOMPARE(w->race().progress(loser), first - 1);
+    w.click(QPoint(x, 294));
+    QCOMPARE(w->race().progress(loser), first);
+}
+
 void MainWindowTest::winShowsBothBannersInTheirColours()
 {
     for (Side winner : race::Sides) {
@@ -298,8 +376,10 @@ void MainWindowTest::winShowsBothBannersInTheirColours()
             auto *banner = w.control<QLabel>(name);
             QVERIFY(banner->isVisible());
             QCOMPARE(banner->text(), text);
-            QCOMPARE(banner->width(), banner->sizeHint().width());  // grows with its text
+            QCOMPARE(banner->size(), bannerSizeFor(banner));  // at least as designed, grows with its text
+            QVERIFY(banner->width() >= 360 && banner->height() == 63);
             QCOMPARE(screen.pixelColor(banner->geometry().topLeft() + QPoint(1, 1)), colour(background));
+            QCOMPARE(screen.pixelColor(banner->geometry().bottomRight()), colour(background));
         };
         const bool left = winner == Side::Left;
         shownIn(left ? "Label1" : "Label2", QStringLiteral("Вы выиграли"), race::FoundColor);
@@ -388,7 +468,7 @@ void MainWindowTest::aboutPanelLiesAboveTheBanners()
     // Where the panel and the winner's banner overlap, left of every text.
     const QPoint overlap(110, 285);
     QVERIFY(w.control("Label1")->geometry().contains(overlap));
-    QVERIFY2(looksLikeAboutColour(w.screen().pixelColor(overlap)), "the banner is drawn over the panel");
+    QCOMPARE(w.screen().pixelColor(overlap), colour(race::AboutColor));
 }
 
 void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
@@ -400,8 +480,7 @@ void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->geometry(), QRect(104, 112, 612, 225));
     QCOMPARE(panel->title(), QStringLiteral("О программе"));
-    QVERIFY2(looksLikeAboutColour(w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8))),
-             "no About colour inside the panel");
+    QCOMPARE(w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8)), colour(race::AboutColor));
     // Its texts are all there: the first in its fixed frame, the others as large as they need.
     QCOMPARE(w.control("Label3")->size(), QSize(597, 52));
     for (const char *name : {"Label3", "Label4", "Label5"}) {
@@ -430,6 +509,80 @@ void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
     QVERIFY(!panel->isVisible());
     w.play(Side::Left, 2, 3);
     QCOMPARE(w.counter(Side::Left), QStringLiteral("3"));
+}
+
+void MainWindowTest::aboutPanelIsOneColourInsideItsFrameInEveryStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    // Fusion shades a group box's fill and puts its caption above the frame;
+    // the Windows style does neither.
+    QTest::newRow("Fusion") << "Fusion";
+    QTest::newRow("Windows") << "Windows";
+}
+
+void MainWindowTest::aboutPanelIsOneColourInsideItsFrameInEveryStyle()
+{
+    QFETCH(QString, style);
+    StyleInForce inForce(style);
+    Window w;
+    QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
+    w.about();
+    auto *panel = w.control<AboutPanel>("GroupBox1");
+    QCOMPARE(panel->geometry(), QRect(104, 112, 612, 225));
+    const QRect client(2, 16, 608, 207);
+    QCOMPARE(panel->contentsRect(), client);
+    // The children stand where designed, relative to the client area.
+    for (const auto &[name, at] : {std::pair{"Label3", QPoint(14, 24)}, std::pair{"Label4", QPoint(13, 75)},
+                                   std::pair{"Label5", QPoint(28, 130)}, std::pair{"Button1", QPoint(526, 161)}})
+        QCOMPARE(w.control(name)->mapTo(panel, QPoint()), client.topLeft() + at);
+
+    const QImage seen = w.screen().copy(panel->geometry());
+    const QColor about = colour(race::AboutColor);
+    const auto allAbout = [&](QRect area) { return count(seen, area, about) == area.width() * area.height(); };
+    // Inside the frame: left of every text below the caption, and below the texts and the button.
+    QVERIFY(allAbout(QRect(2, 32, 13, 191)));
+    QVERIFY(allAbout(QRect(2, 16 + 161 + 31 + 1, 608, 222 - (16 + 161 + 31))));
+    // Outside the frame, above its top line, beside the caption.
+    const QFontMetrics caption(panel->font());
+    const int captionRight = AboutPanel::CaptionLeft + caption.horizontalAdvance(panel->title());
+    QVERIFY(allAbout(QRect(0, 0, AboutPanel::CaptionLeft - 2, 14)));
+    QVERIFY(allAbout(QRect(captionRight + 2, 0, 612 - captionRight - 2, 14)));
+
+    // The etched frame: a shadow line and a light line on each side, both clear on the fill.
+    const QColor shadow = panel->shadowColour();
+    const QColor light = panel->lightColour();
+    QVERIFY(shadow != about && light != about);
+    for (int y : {40, 120, 200}) {
+        QCOMPARE(seen.pixelColor(0, y), shadow);
+        QCOMPARE(seen.pixelColor(1, y), light);
+        QCOMPARE(seen.pixelColor(2, y), about);
+        QCOMPARE(seen.pixelColor(609, y), about);
+        QCOMPARE(seen.pixelColor(610, y), shadow);
+        QCOMPARE(seen.pixelColor(611, y), light);
+    }
+    for (int x : {3, captionRight + 10, 300, 600}) {
+        QCOMPARE(seen.pixelColor(x, 14), shadow);
+        QCOMPARE(seen.pixelColor(x, 15), light);
+        QCOMPARE(seen.pixelColor(x, 223), shadow);
+        QCOMPARE(seen.pixelColor(x, 224), light);
+    }
+
+    // The caption sits in the top edge: its letters reach above and below
+    // the frame's top line, which has a gap for them.
+    const QRect captionBox(AboutPanel::CaptionLeft, 0, captionRight - AboutPanel::CaptionLeft, 32);
+    const auto ink = [&](int top, int bottom) {
+        return captionBox.width() * (bottom - top + 1) -
+               count(seen, QRect(captionBox.left(), top, captionBox.width(), bottom - top + 1), about);
+    };
+    QVERIFY(ink(0, 13) > 20);
+    QVERIFY(ink(16, 31) > 20);
+    for (int y : {14, 15}) {
+        for (int x : {captionBox.left() - 2, captionBox.left() - 1, captionRight, captionRight + 1})
+            QCOMPARE(seen.pixelColor(x, y), about);
+        // Only a glyph's edge may happen to match the line's colour.
+        QVERIFY(count(seen, QRect(captionBox.left(), y, captionBox.width(), 1), y == 14 ? shadow : light) <
+                captionBox.width() / 10);
+    }
 }
 
 void MainWindowTest::levelEntriesGreyOutTheCurrentLevel_data()

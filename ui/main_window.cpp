@@ -1,11 +1,13 @@
 #include "main_window.h"
 
+#include "about_panel.h"
+#include "announcer.h"
 #include "board_layout.h"
 #include "cell_label.h"
 #include "palette.h"
 
+#include <QAccessible>
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -48,7 +50,9 @@ const QString Arial = QStringLiteral("Arial");
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 
 constexpr QSize ClientSize{942, 588};
-constexpr QPoint AboutClientOrigin{2, 16};  // the panel's frame and caption band
+// A banner is never smaller than designed, whatever its text: it covers the
+// same part of the board for every font.
+constexpr QSize BannerSize{360, 63};
 
 QFont pixelFont(const QString &family, int pixelHeight, bool bold = false)
 {
@@ -58,15 +62,21 @@ QFont pixelFont(const QString &family, int pixelHeight, bool bold = false)
     return f;
 }
 
-QLabel *label(const QString &name, const QString &text, QRect geometry, const QFont &f,
-              race::Rgb colour, QWidget *parent)
+QLabel *setUp(QLabel *l, const QString &name, const QString &text, QRect geometry, const QFont &f,
+              race::Rgb colour)
 {
-    auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    l->setText(text);
     l->setFont(f);
     l->setPalette(ui::labelPalette(l->palette(), colour));
     l->setGeometry(geometry);
     return l;
+}
+
+QLabel *label(const QString &name, const QString &text, QRect geometry, const QFont &f,
+              race::Rgb colour, QWidget *parent)
+{
+    return setUp(new QLabel(parent), name, text, geometry, f, colour);
 }
 
 // Sized to its text, from its top left corner.
@@ -111,6 +121,7 @@ TForm1::TForm1(QWidget *parent)
     createBoard(Side::Right);
     createLabels();
     createAboutPanel();
+    m_announcer = new Announcer(m_client);
     createMenu();
 
     // The menu bar takes what the layout gives it, which is not always its
@@ -157,42 +168,55 @@ void TForm1::createLabels()
     const QFont banner = pixelFont(Arial, 53, true);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
+        auto *shown = new QLabel(m_client);
+        // A screen reader announces it as it shows: the result, with whose it is.
+        ui::exposeAsNotification(shown);
         // Sized when it first shows: see showRace().
-        m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1),
+        m_banners[i] = setUp(shown, QStringLiteral("Label%1").arg(i + 1),
                              QString::fromUtf8(race::WonText.data(), race::WonText.size()),
-                             {bannerAt[i], QSize()}, banner, race::clBlack, m_client);
+                             {bannerAt[i], QSize()}, banner, race::clBlack);
+        m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], race::clBlack, race::CellColor);
     }
 }
 
 void TForm1::createAboutPanel()
 {
-    m_about = new QGroupBox(AboutTitle, m_client);
+    m_about = new AboutPanel(AboutTitle, m_client);
     m_about->setObjectName(QStringLiteral("GroupBox1"));
     m_about->setGeometry(104, 112, 612, 225);
     m_about->setFont(pixelFont(Arial, 27));
     m_about->setAutoFillBackground(true);
     m_about->setPalette(ui::labelPalette(m_about->palette(), race::clBlack, race::AboutColor));
 
+    // The texts stand in the client area, a widget of their own: Qt tells
+    // screen readers that a group box's own children are labelled by its
+    // caption, and Orca reads out no label that labels something. So placed,
+    // they are read out with the panel's name when its button takes the focus.
+    auto *texts = new QWidget(m_about);
+    texts->setObjectName(QStringLiteral("AboutText"));
+    texts->setGeometry(m_about->contentsRect());
+
     const QFont text = pixelFont(TimesNewRoman, 24);
-    const QPoint o = AboutClientOrigin;
-    QLabel *purpose = label(QStringLiteral("Label3"), AboutPurpose, {o + QPoint(14, 24), QSize(597, 52)},
-                            text, race::clBlack, m_about);
+    QLabel *purpose = label(QStringLiteral("Label3"), AboutPurpose, {QPoint(14, 24), QSize(597, 52)}, text,
+                            race::clBlack, texts);
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_aboutTools = label(QStringLiteral("Label4"), AboutTools, {o + QPoint(13, 75), QSize(582, 0)}, text,
-                         race::clBlack, m_about);
+    m_aboutTools = label(QStringLiteral("Label4"), AboutTools, {QPoint(13, 75), QSize(582, 0)}, text,
+                         race::clBlack, texts);
     m_aboutTools->setWordWrap(true);
     // Sized when the panel first shows: see ShowAbout().
-    m_aboutAuthors = label(QStringLiteral("Label5"), AboutAuthors, {o + QPoint(28, 130), QSize()}, text,
-                           race::clBlack, m_about);
+    m_aboutAuthors = label(QStringLiteral("Label5"), AboutAuthors, {QPoint(28, 130), QSize()}, text,
+                           race::clBlack, texts);
 
+    const QPoint o = m_about->contentsRect().topLeft();
     m_aboutOk = new QPushButton(OkText, m_about);
     m_aboutOk->setObjectName(QStringLiteral("Button1"));
     m_aboutOk->setFont(pixelFont(Arial, 24, true));
     m_aboutOk->setGeometry(QRect(o + QPoint(526, 161), QSize(59, 31)));
     connect(m_aboutOk, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_about, &AboutPanel::closeRequested, this, &TForm1::Button1Click);
 }
 
 void TForm1::createMenu()
@@ -245,8 +269,11 @@ void TForm1::FormCreate()
 
 void TForm1::NumberClick(Side side, int n)
 {
-    if (m_race.NumberClick(side, n))
-        showRace();
+    if (!m_race.NumberClick(side, n))
+        return;
+    // Said before the banners show, so a win is heard in the order it happened.
+    m_announcer->announce(m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
+    showRace();
 }
 
 void TForm1::ShowAbout()
@@ -258,8 +285,15 @@ void TForm1::ShowAbout()
         m_aboutAuthors->adjustSize();
     }
     m_about->show();
-    // Keyboards and screen readers land on the one thing to do there.
-    m_aboutOk->setFocus();
+    // Keyboards and screen readers land on the one thing to do there. Nothing
+    // else in the window takes the focus, so the button may still hold it from
+    // the last opening: then the screen reader is told again where it is.
+    if (m_aboutOk->hasFocus()) {
+        QAccessibleEvent focused(m_aboutOk, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    } else {
+        m_aboutOk->setFocus();
+    }
 }
 
 void TForm1::HideAbout()
@@ -390,8 +424,11 @@ void TForm1::showRace()
         }
         // Measured only when it shows: a hidden banner's big text would load
         // a font size that the first frame never uses.
-        if (banner.visible && shownBanner->size() != shownBanner->sizeHint())
-            shownBanner->adjustSize();
+        if (banner.visible) {
+            const QSize bannerSize = shownBanner->sizeHint().expandedTo(BannerSize);
+            if (shownBanner->size() != bannerSize)
+                shownBanner->resize(bannerSize);
+        }
         if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
             makeOpaque(shownBanner, race::clBlack, banner.color);
         shownBanner->setVisible(banner.visible);

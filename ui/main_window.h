@@ -6,9 +6,10 @@
 
 #include <array>
 
+class AboutPanel;
+class Announcer;
 class CellLabel;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTouchEvent;
@@ -66,9 +67,10 @@ private:
     std::array<std::array<CellLabel *, race::NumberCount>, 2> m_cells{};
     std::array<QLabel *, 2> m_counters{};
     std::array<QLabel *, 2> m_banners{};
-    QGroupBox *m_about = nullptr;
+    AboutPanel *m_about = nullptr;
     QPushButton *m_aboutOk = nullptr;
     QLabel *m_aboutTools = nullptr;    // sized when the panel first shows
     QLabel *m_aboutAuthors = nullptr;  // likewise
     std::array<QAction *, 3> m_levelEntries{};
+    Announcer *m_announcer = nullptr;
 };

@@ -1,0 +1,239 @@
+"""What a screen reader learns from the real number-race over AT-SPI.
+
+Run by run_atspi.sh inside a private D-Bus session on a private Xvfb:
+    python3 atspi_test.py PROGRAM
+
+It starts the accessibility bus, says that a screen reader is on (as Orca
+does), starts PROGRAM and then, as a screen reader would, reads the tree and
+listens to the events. It clicks and types through AT-SPI's own XTest input,
+like a person at the keyboard and mouse, and checks what a screen reader
+speaks of its own accord: a notification that shows (Orca reads its role,
+name and texts), and the object that takes the focus (read with the panel
+around it, its name and texts). A label's changed name
+is not among them: Orca ignores it.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+CAPTION = "Найди все числа от 2 до 50"
+PLAYERS = ("Игрок 1", "Игрок 2")
+WON, LOST = "Вы выиграли", "Вы проиграли"
+ABOUT = "О программе"
+PURPOSE = "Программа предназначена для развития памяти и внимания"
+
+KEYSYMS = {"Return": 0xFF0D, "KP_Enter": 0xFF8D, "Escape": 0xFF1B}
+PATIENCE = float(os.environ.get("ATSPI_PATIENCE", "10"))
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def pump(until=None, timeout=PATIENCE):
+    """Runs the GLib loop, which delivers the events, until `until()` holds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if until is not None and until():
+            return True
+        time.sleep(0.01)
+    return until is None
+
+
+def start_accessibility_bus():
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def owned():
+        reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                              GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
+        return reply.unpack()[0]
+
+    check(pump(owned), "the accessibility bus did not start")
+    # What a screen reader sets when it starts; applications read it when they start.
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, -1, None)
+    return launcher
+
+
+class Heard:
+    """The events a screen reader acts on, as (kind, role, name, detail)."""
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(
+            self._on_event, "object:state-changed:showing", "object:state-changed:focused", "focus:",
+            "object:property-change:accessible-name")
+
+    def _on_event(self, event):
+        try:
+            role = event.source.getRole()
+            name = event.source.name
+        except Exception:  # an object that is already gone says nothing
+            return
+        if event.type.startswith("object:state-changed:showing"):
+            # Only a notification is read as it shows, and only when it appears.
+            if role == pyatspi.ROLE_NOTIFICATION and event.detail1:
+                self.events.append(("notification", name))
+        elif event.type.startswith("focus"):
+            if role not in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU):
+                self.events.append(("focus", role, name))
+
+    def take(self, expected, what):
+        """Waits until `expected` has been heard, then checks that nothing else was."""
+        pump(lambda: len(self.events) >= len(expected))
+        pump(timeout=0.3)  # anything more that was said, say, twice
+        got, self.events = self.events, []
+        check(got == expected, "%s: heard %r, expected %r" % (what, got, expected))
+
+
+def lookup(root, role, name):
+    return pyatspi.findDescendant(root, lambda o: o.getRole() == role and o.name == name, breadth_first=True)
+
+
+def find(root, role, name):
+    match = lookup(root, role, name)
+    check(match is not None, "no %s named %r in the tree" % (role, name))
+    return match
+
+
+def showing(obj):
+    return obj.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def click(obj, near_top=False):
+    """A left click on the object's middle, or its upper part where a banner may cover the rest."""
+    x, y, width, height = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check(width > 0 and height > 0, "%r has no place on the screen" % obj.name)
+    at_y = y + 8 if near_top else y + height // 2
+    pyatspi.Registry.generateMouseEvent(x + width // 2, at_y, "b1c")
+
+
+def press(key):
+    pyatspi.Registry.generateKeyboardEvent(KEYSYMS[key], None, pyatspi.KEY_SYM)
+
+
+def find_app(name):
+    def found():
+        desktop = pyatspi.Registry.getDesktop(0)
+        return any(app is not None and app.name == name for app in desktop)
+
+    check(pump(found), "the program never appeared on the accessibility bus")
+    return next(app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == name)
+
+
+def open_about(root, heard):
+    click(find(root, pyatspi.ROLE_MENU_ITEM, "Справка"))
+    # The open menu is a window of its own, beside the main window.
+    check(pump(lambda: lookup(root, pyatspi.ROLE_MENU_ITEM, ABOUT) is not None), "the Help menu has no About entry")
+    entry = find(root, pyatspi.ROLE_MENU_ITEM, ABOUT)
+    check(pump(lambda: showing(entry)), "the Help menu did not open")
+    click(entry)
+    heard.take([("focus", pyatspi.ROLE_PUSH_BUTTON, "OK")], "opening the About panel")
+
+
+def session(program):
+    heard = Heard()
+    app = subprocess.Popen([program])
+    try:
+        root = find_app("number-race")
+        check(pump(lambda: lookup(root, pyatspi.ROLE_FRAME, CAPTION)), "no window %r" % CAPTION)
+        frame = find(root, pyatspi.ROLE_FRAME, CAPTION)
+        check(pump(lambda: showing(frame) and lookup(frame, pyatspi.ROLE_LABEL, "Игрок 1: 2")),
+              "the window never showed")
+        pump(timeout=0.5)
+        heard.events.clear()
+
+        # The tree: cells are labels with whose number they are; banners and
+        # the announcer of found numbers are notifications, hidden until they
+        # have something to say.
+        cells = {(side, n): find(frame, pyatspi.ROLE_LABEL, "%s: %d" % (player, n))
+                 for side, player in enumerate(PLAYERS) for n in range(2, 51)}
+        banners = [find(frame, pyatspi.ROLE_NOTIFICATION, "%s: %s" % (player, WON)) for player in PLAYERS]
+        panel = find(frame, pyatspi.ROLE_PANEL, ABOUT)
+        for hidden in banners + [panel]:
+            check(not showing(hidden), "%r shows at the start" % hidden.name)
+        # Orca speaks a focused object with the panel around it: its name and
+        # the labels inside it that label nothing.
+        check(find(panel, pyatspi.ROLE_PUSH_BUTTON, "OK").parent == panel, "OK is not in the About panel")
+        texts = [label.name for label in pyatspi.findAllDescendants(
+            panel, lambda o: o.getRole() == pyatspi.ROLE_LABEL and not o.getRelationSet())]
+        check(len(texts) == 3 and PURPOSE in texts[0],
+              "the About panel holds %r, not its three texts" % texts)
+
+        # A touch that counts is announced with whose board and which number;
+        # one that does not count says nothing.
+        click(cells[(0, 3)])
+        click(cells[(1, 7)])
+        heard.take([], "wrong numbers")
+        for n in range(2, 50):
+            click(cells[(0, n)])
+            heard.take([("notification", "Игрок 1: %d" % n)], "left %d" % n)
+        click(cells[(1, 2)], near_top=True)
+        heard.take([("notification", "Игрок 2: 2")], "right 2")
+
+        # The win: the number, then both results, each with whose it is.
+        click(cells[(0, 50)])
+        heard.take([("notification", "Игрок 1: 50"), ("notification", "Игрок 1: " + WON),
+                    ("notification", "Игрок 2: " + LOST)], "the win")
+        check(all(showing(banner) for banner in banners), "a banner is not showing after the win")
+        click(cells[(1, 3)], near_top=True)
+        heard.take([("notification", "Игрок 2: 3")], "the loser plays on")
+
+        # The About panel is read as it opens, OK takes the focus, and each of
+        # these keys closes it.
+        for key in ("Return", "KP_Enter", "Escape"):
+            open_about(root, heard)
+            check(showing(panel), "the About panel is not showing")
+            press(key)
+            check(pump(lambda: not showing(panel)), "%s did not close the About panel" % key)
+            heard.take([], "closing the About panel with " + key)
+        check(app.poll() is None, "the program ended by itself (status %s)" % app.returncode)
+    finally:
+        if app.poll() is None:
+            app.terminate()
+        try:
+            app.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            app.kill()
+            app.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: atspi_test.py PROGRAM", file=sys.stderr)
+        return 2
+    launcher = start_accessibility_bus()
+    try:
+        session(sys.argv[1])
+    except Failure as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        launcher.terminate()
+        launcher.wait()
+    print("PASS: the tree, every number found, both results and the About panel reach the screen reader")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

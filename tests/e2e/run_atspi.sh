@@ -1,0 +1,93 @@
+#!/bin/bash
+# Runs atspi_test.py against PROGRAM as a screen reader meets it: on a private
+# Xvfb screen, in a private D-Bus session with its own accessibility bus, so
+# nothing of the machine's own desktop, session or screen reader takes part.
+#
+#   run_atspi.sh PROGRAM
+set -u
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 PROGRAM" >&2
+    exit 2
+fi
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's own interpreter: python3-pyatspi installs for it, not for any
+# other python3 that may come first on the PATH.
+python=/usr/bin/python3
+
+need() {  # need COMMAND PACKAGE
+    if ! command -v "$1" >/dev/null 2>&1; then
+        echo "FAIL: $1 not found; the screen reader test needs it (Debian package $2)" >&2
+        exit 1
+    fi
+}
+need Xvfb xvfb
+need dbus-run-session dbus-daemon
+need /usr/libexec/at-spi-bus-launcher at-spi2-core
+need "$python" python3
+if ! "$python" -c 'import pyatspi' 2>/dev/null; then
+    echo "FAIL: $python cannot import pyatspi (Debian package python3-pyatspi)" >&2
+    exit 1
+fi
+if [ ! -x "$program" ]; then
+    echo "FAIL: program '$program' is not an executable file" >&2
+    exit 1
+fi
+
+work=$(mktemp -d -t number-race-atspi.XXXXXX) || exit 1
+xvfb_pid=
+session_pid=
+cleanup() {
+    if [ -n "$session_pid" ]; then
+        kill "$session_pid" 2>/dev/null
+        wait "$session_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb picks a free display itself and writes its number, once it takes
+# connections, to the file descriptor given.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+
+display=
+for _ in $(seq 100); do
+    if [ -s "$work/display" ] && [ "$(wc -l <"$work/display")" -ge 1 ]; then
+        read -r display <"$work/display"
+        break
+    fi
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$display" ]; then
+    echo "FAIL: Xvfb did not start within 10 s; its output:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+
+mkdir -m 700 "$work/runtime" "$work/home"
+# Only this X server and this session: no Wayland, no outer session or
+# accessibility bus, a home and runtime directory of its own. The session bus
+# ends with the test. In the background, because bash runs a trap only once a
+# foreground command ends.
+env -u WAYLAND_DISPLAY -u SESSION_MANAGER -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+    -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY \
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" \
+    NO_AT_BRIDGE=1 \
+    dbus-run-session -- "$python" "$here/atspi_test.py" "$program" &
+session_pid=$!
+wait "$session_pid"
+status=$?
+session_pid=
+exit "$status"
