@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # What the program answers on its command line, without opening its window
 # (the offscreen platform would open it invisibly and never end).
-#   command_line_test.sh [--gui-subsystem] PROGRAM   (a wrapper such as wine may come first)
-# A Windows GUI program shows --help and --version in a message box unless its
-# output is redirected by a Windows parent: with --gui-subsystem only the
-# answers to bad arguments (status 2, on stderr) are checked.
+#   command_line_test.sh [--windows] PROGRAM   (a wrapper such as wine may come first)
+# The Windows program shows --help and --version in a message box unless a
+# Windows parent redirects its output, and it has only Windows' own platform:
+# with --windows only the answers to bad arguments (status 2, on stderr) are
+# checked, on the display that the tests run on.
 set -u
-gui_subsystem=false
-if [ "${1:-}" = --gui-subsystem ]; then
-    gui_subsystem=true
+windows=false
+platform=offscreen
+if [ "${1:-}" = --windows ]; then
+    windows=true
+    platform=windows
     shift
 fi
 program=("$@")
@@ -28,10 +31,10 @@ cases=(
 checked=0
 for c in "${cases[@]}"; do
     IFS='|' read -r args status pattern stream <<<"$c"
-    $gui_subsystem && [ "$stream" = stdout ] && continue
+    $windows && [ "$stream" = stdout ] && continue
     checked=$((checked + 1))
     # shellcheck disable=SC2086  # the arguments are split on purpose
-    QT_QPA_PLATFORM=offscreen timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
+    QT_QPA_PLATFORM=$platform timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
     got=$?
     file=$work/$stream
     if [ "$got" != "$status" ]; then

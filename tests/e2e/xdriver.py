@@ -109,8 +109,10 @@ class Xvfb:
         os.mkdir(os.path.join(self._dir, "runtime"), 0o700)
 
     def environment(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SESSION_MANAGER")}
-        env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=os.path.join(self._dir, "runtime"))
+        # Qt's own choice of platform on this display: xcb on Linux, windows under Wine.
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "QT_QPA_PLATFORM")}
+        env.update(DISPLAY=self.name, XDG_RUNTIME_DIR=os.path.join(self._dir, "runtime"))
         return env
 
     def start(self, argv, extra_env=None, **popen_args):
