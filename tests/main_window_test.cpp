@@ -8,6 +8,7 @@
 
 #include "about_panel.h"
 
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -165,6 +166,11 @@ void MainWindowTest::controlsStandAtTheirPlacesWithTheirFonts()
     QCOMPARE(control->font().family(), family);
     QCOMPARE(control->font().pixelSize(), pixelSize);
     QCOMPARE(control->font().bold(), bold);
+    // What the font system really serves: the size and the weight asked for
+    // (a missing face or a faked bold would show here).
+    const QFontInfo served(control->font());
+    QCOMPARE(served.pixelSize(), pixelSize);
+    QCOMPARE(served.bold(), bold);
     if (auto *label = qobject_cast<QLabel *>(control))
         QCOMPARE(label->text(), text);
     if (auto *button = qobject_cast<QPushButton *>(control))
