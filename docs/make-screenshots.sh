@@ -12,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=${1:-$here/../build/ui/number-race}
 out=${2:-$here/images}
-names=(start very-easy won about)
+names=(start very-easy won about full-screen)
 # Debian's python3-xlib belongs to Debian's own interpreter, whatever python3
 # comes first on PATH.
 python=/usr/bin/python3

@@ -5,7 +5,8 @@
 
 Plays as children and a teacher would, checks on screen that every step
 happened, and writes start.png, very-easy.png, won.png and about.png into
-OUTDIR. A step that does not happen ends the run with its name and status 1.
+OUTDIR; then starts it full screen on a board's 1920 x 1080 screen for
+full-screen.png. A step that does not happen ends the run with its name and status 1.
 """
 
 import contextlib
@@ -136,6 +137,37 @@ def take(server, x, program, outdir):
             proc.wait()
 
 
+def take_full_screen(server, x, program, outdir):
+    proc = server.start([program, "--fullscreen"])
+    try:
+        with step("start the program full screen"):
+            win = x.find_window(TITLE, process=proc)
+            if not wait_until(lambda: x.window_rect(win) == (0, 0, x.screen_width, x.screen_height), 5.0):
+                raise StepFailed(f"the window does not cover the screen: {x.window_rect(win)}")
+            # The corner of the screen, and the enlarged left 2's cell.
+            if not wait_until(lambda: x.pixel(0, x.screen_height - 1) == WINDOW_COLOUR, 5.0):
+                raise StepFailed("the screen's corner is not in the window colour")
+        with step("a touch on the enlarged board"):
+            factor = x.screen_height / 607
+            left = (x.screen_width - 942 * factor) / 2
+            cx, cy = cell_origin((0, 0), "left", 2)
+            centre = (int(left + (cx + CELL / 2) * factor), int((19 + cy + CELL / 2) * factor))
+            x.click(*centre)
+            if not wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(
+                    centre[0] - 20, centre[1] - 40, 40, 40).pixels()), 3.0):
+                raise StepFailed(f"the enlarged 2 at {centre} did not turn green")
+            x.image(0, 0, x.screen_width, x.screen_height).save_png(os.path.join(outdir, "full-screen.png"))
+        with step("close the full-screen window"):
+            x.close(win)
+            status = wait_exit(proc, 10)
+            if status != 0:
+                raise StepFailed(f"the program ended with status {status}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
 def main(argv):
     if len(argv) != 3:
         print(f"usage: {argv[0]} PROGRAM OUTDIR", file=sys.stderr)
@@ -144,6 +176,8 @@ def main(argv):
     try:
         with Xvfb(1024, 768) as server, Display(server.name) as x:
             take(server, x, argv[1], argv[2])
+        with Xvfb(1920, 1080) as server, Display(server.name) as x:
+            take_full_screen(server, x, argv[1], argv[2])
     except (StepFailed, DriverError, OSError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1
