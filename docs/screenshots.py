@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from game_window import (ABOUT_COLOUR, ABOUT_RECT, BANNERS, CELL, CELL_COLOUR, FOUND_COLOUR,  # noqa: E402
                          HINT_COLOUR, LOST_COLOUR, TITLE, WINDOW_COLOUR, cell_origin, client_origin,
                          touch_point)
-from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until  # noqa: E402
+from xdriver import Display, DriverError, Xvfb, hex_colour, wait_until  # noqa: E402
 
 
 class StepFailed(Exception):
@@ -88,8 +88,7 @@ def step(name):
 
 
 def take(server, x, program, outdir):
-    proc = server.start([program])
-    try:
+    with server.program([program]) as proc:
         with step("start the program and find its window"):
             s = Session(x, x.find_window(TITLE, process=proc), outdir)
         with step("start screen"):
@@ -127,19 +126,13 @@ def take(server, x, program, outdir):
             s.save("about.png")
 
         with step("close the window"):
-            x.close(s.win)
-            status = wait_exit(proc, 10)
+            status = x.close_and_wait(s.win, proc, 10)
             if status != 0:
                 raise StepFailed(f"the program ended with status {status}")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
 
 
 def take_full_screen(server, x, program, outdir):
-    proc = server.start([program, "--fullscreen"])
-    try:
+    with server.program([program, "--fullscreen"]) as proc:
         with step("start the program full screen"):
             win = x.find_window(TITLE, process=proc)
             if not wait_until(lambda: x.window_rect(win) == (0, 0, x.screen_width, x.screen_height), 5.0):
@@ -158,14 +151,9 @@ def take_full_screen(server, x, program, outdir):
                 raise StepFailed(f"the enlarged 2 at {centre} did not turn green")
             x.image(0, 0, x.screen_width, x.screen_height).save_png(os.path.join(outdir, "full-screen.png"))
         with step("close the full-screen window"):
-            x.close(win)
-            status = wait_exit(proc, 10)
+            status = x.close_and_wait(win, proc, 10)
             if status != 0:
                 raise StepFailed(f"the program ended with status {status}")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
 
 
 def main(argv):

@@ -19,7 +19,7 @@ import sys
 
 from game_window import BANNERS, BOARDS, CELL, CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, LOST_COLOUR, \
     TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
-from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until
+from xdriver import Display, DriverError, Xvfb, hex_colour, wait_until
 
 # Slow runs (under valgrind) stretch every wait by this factor.
 PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
@@ -56,8 +56,7 @@ def play_race(x, client):
 
 
 def check_window(server, x, command):
-    proc = server.start(command)
-    try:
+    with server.program(command) as proc:
         win = x.find_window(TITLE, timeout=10.0 * PATIENCE, process=proc)
 
         # Placement: no window manager, so the window stands exactly where the program put it.
@@ -102,22 +101,16 @@ def check_window(server, x, command):
         if os.environ.get("E2E_SESSION") == "race":
             play_race(x, client)
 
-        x.close(win)
         try:
-            status = wait_exit(proc, 10.0 * PATIENCE)
+            status = x.close_and_wait(win, proc, 10.0 * PATIENCE)
         except DriverError:
             raise CheckFailed("the program was still running 10 s after WM_DELETE_WINDOW") from None
         expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")
         return f"window {w}x{h} at {left},{top}, the left 2 turned green when clicked, closed with status 0"
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
 
 
 def check_full_screen(server, x, command):
-    proc = server.start(command)
-    try:
+    with server.program(command) as proc:
         win = x.find_window(TITLE, timeout=10.0 * PATIENCE, process=proc)
         rect = x.window_rect(win)
 
@@ -131,8 +124,13 @@ def check_full_screen(server, x, command):
         factor = x.screen_height / (CLIENT_H + 19)
         cell_x, cell_y = cell_origin((0, 0), "left", 2)
         row_y = int((19 + cell_y + CELL / 2) * factor)
-        row = x.image(0, row_y, x.screen_width, 1)
-        board_left = next((p[0] for p, rgb in row.pixels() if rgb == CELL_COLOUR), None)
+
+        def board_left_edge():
+            row = x.image(0, row_y, x.screen_width, 1)
+            return next((p[0] for p, rgb in row.pixels() if rgb == CELL_COLOUR), None)
+
+        wait_until(lambda: board_left_edge() is not None, 5.0 * PATIENCE)  # painted
+        board_left = board_left_edge()
         want_left = (x.screen_width - 942 * factor) / 2 + BOARDS["left"][0] * factor
         expect(board_left is not None and abs(board_left - want_left) <= 2,
                f"enlarged left board: expected its left edge at x {want_left:.1f}, seen {board_left}")
@@ -161,14 +159,9 @@ def check_full_screen(server, x, command):
         expect(wait_until(lambda: len(found_pixels()) > 150 * factor * factor, 3.0 * PATIENCE),
                f"after clicking the enlarged left 2 at {centre}, too few {hex_colour(FOUND_COLOUR)} pixels: "
                f"{len(found_pixels())}")
-        x.close(win)
-        status = wait_exit(proc, 10.0 * PATIENCE)
+        status = x.close_and_wait(win, proc, 10.0 * PATIENCE)
         expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")
         return f"full-screen window {rect}, factor {factor:.3f}, the enlarged 2 turned green, closed with status 0"
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
 
 
 def main(argv):

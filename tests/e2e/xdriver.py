@@ -6,15 +6,14 @@ the Windows one), find its window by exact title, read its place and the
 colours on screen, click, press keys, and close it the way a window manager's
 close button does.
 
-    with Xvfb(1024, 768) as server, Display(server.name) as x:
-        proc = server.start(["number-race"])
+    with Xvfb(1024, 768) as server, Display(server.name) as x, server.program(["number-race"]) as proc:
         win = x.find_window("Найди все числа от 2 до 50", process=proc)
         left, top, width, height = x.window_rect(win)
         x.click(left + 10, top + 10)
-        x.close(win)
-        wait_exit(proc, 10)
+        status = x.close_and_wait(win, proc, 10)
 """
 
+import contextlib
 import os
 import select
 import shutil
@@ -124,6 +123,18 @@ class Xvfb:
             return subprocess.Popen(list(argv), env=env, **popen_args)
         except OSError as e:
             raise DriverError(f"cannot start {argv[0]!r}: {e}") from None
+
+    @contextlib.contextmanager
+    def program(self, argv, extra_env=None):
+        """Runs argv on this server for the with-block (see start()); a
+        program still running at its end is killed."""
+        process = self.start(argv, extra_env)
+        try:
+            yield process
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
 
     def __exit__(self, *exc):
         if self._process is not None:
@@ -286,6 +297,11 @@ class Display:
             data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
         self._checked(lambda: win.send_event(message, event_mask=X.NoEventMask),
                       f"cannot send WM_DELETE_WINDOW to window 0x{win.id:x}")
+
+    def close_and_wait(self, win, process, timeout):
+        """Closes the window as a window manager would; the program's exit status."""
+        self.close(win)
+        return wait_exit(process, timeout)
 
     # -- the screen ------------------------------------------------------------
 
