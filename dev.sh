@@ -118,8 +118,14 @@ windows)
 
     echo "== Windows: testing under Wine"
     start_xvfb
+    rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
-    ls -l "$out/ui/number-race.exe" "$out"/number-race-*-win64.*
+    # What a Windows user gets, in one place once it has passed: the program
+    # alone, the installer, the ZIP.
+    mkdir -p "$out/dist"
+    x86_64-w64-mingw32-strip -o "$out/dist/number-race.exe" "$out/number-race.exe"
+    cp "$out"/number-race-*-win64.exe "$out"/number-race-*-win64.zip "$out/dist/"
+    ls -l "$out/dist"
     ;;
 *)
     echo "usage: $0 play|test|windows" >&2

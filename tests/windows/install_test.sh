@@ -22,7 +22,7 @@ start_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Найди 
 shortcuts=("Найди все числа.lnk" "Найди все числа — во весь экран.lnk" "Uninstall.lnk")
 
 "${wine[@]}" "$installer" /S || fail "the installer ended with status $?"
-[ -f "$program_dir/bin/number-race.exe" ] || fail "no Program Files\\number-race\\bin\\number-race.exe"
+[ -f "$program_dir/number-race.exe" ] || fail "no Program Files\\number-race\\number-race.exe"
 for link in "${shortcuts[@]}"; do
     [ -f "$start_menu/$link" ] || fail "no Start menu entry '$link'"
 done
@@ -39,7 +39,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\number-r
 
 # The installed program starts and plays, as the end-to-end check sees it.
 E2E_TITLE_BAR=windows E2E_PATIENCE=3 "$(dirname "$0")/../e2e/run_e2e.sh" \
-    "${wine[@]}" "C:\\Program Files\\number-race\\bin\\number-race.exe" ||
+    "${wine[@]}" "C:\\Program Files\\number-race\\number-race.exe" ||
     fail "the installed program did not start and play"
 
 # The uninstaller copies itself away and returns at once: wait for it.
