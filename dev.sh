@@ -118,6 +118,10 @@ windows)
 
     echo "== Windows: testing under Wine"
     start_xvfb
+    # Wine's services start with its first program and outlive it, holding
+    # that program's output open: started here, they hold no test's.
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    trap 'wineserver --kill; kill $xvfb_pid 2>/dev/null' EXIT
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program
