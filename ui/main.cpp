@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QScreen>
 
 #include <cstdio>
 
@@ -24,10 +23,12 @@ int main(int argc, char *argv[])
     parser.addOption(fullScreen);
     parser.addHelpOption();
     parser.addVersionOption();
-    if (!parser.parse(QApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        const QString error = parser.positionalArguments().isEmpty()
-                                  ? parser.errorText()
-                                  : QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    QString error;
+    if (!parser.parse(QApplication::arguments()))
+        error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\nUsage: %s [--fullscreen]\nTry '%s --help' for more information.\n",
                      qPrintable(error), qPrintable(QApplication::applicationName()),
                      qPrintable(QApplication::applicationName()));
