@@ -111,8 +111,7 @@ windows)
     build "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$PWD/tests/windows/wine-run.sh" \
-        -DNUMBER_RACE_TEST_FONT_DIR=/usr/share/fonts/truetype/liberation
+        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$PWD/tests/windows/wine-run.sh"
     echo "== Windows: packing the installer and the ZIP"
     (cd "$out" && cpack -G "NSIS;ZIP" >cpack.log) || { cat "$out/cpack.log" >&2; exit 1; }
 

@@ -19,22 +19,29 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# arguments | exit status | what it prints | where (stdout or stderr)
+# arguments | exit status | what it prints | where (stdout or stderr) | display
+# (none: with no display at all, as over ssh; else the tests' platform)
 cases=(
-    "--bogus|2|Unknown option 'bogus'|stderr"
-    "-x|2|Unknown option 'x'|stderr"
-    "stray|2|Unexpected argument 'stray'|stderr"
-    "--fullscreen stray|2|Usage: number-race \\[--fullscreen\\]|stderr"
-    "--version|0|^number-race [0-9]+\\.[0-9]+\\.[0-9]+$|stdout"
-    "--help|0|-f, --fullscreen|stdout"
+    "--bogus|2|Unknown option 'bogus'|stderr|platform"
+    "-x|2|Unknown option 'x'|stderr|platform"
+    "stray|2|Unexpected argument 'stray'|stderr|platform"
+    "--fullscreen stray|2|Usage: number-race \\[--fullscreen\\]|stderr|platform"
+    "--version|0|^number-race [0-9]+\\.[0-9]+\\.[0-9]+$|stdout|none"
+    "--help|0|-f, --fullscreen|stdout|none"
+    "--help-all|0|-platform|stdout|platform"
 )
 checked=0
 for c in "${cases[@]}"; do
-    IFS='|' read -r args status pattern stream <<<"$c"
+    IFS='|' read -r args status pattern stream display <<<"$c"
     $windows && [ "$stream" = stdout ] && continue
     checked=$((checked + 1))
+    if [ "$display" = none ]; then
+        run=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    else
+        run=(env QT_QPA_PLATFORM="$platform")
+    fi
     # shellcheck disable=SC2086  # the arguments are split on purpose
-    QT_QPA_PLATFORM=$platform timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
+    "${run[@]}" timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
     got=$?
     file=$work/$stream
     if [ "$got" != "$status" ]; then

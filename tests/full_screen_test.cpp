@@ -246,10 +246,14 @@ void FullScreenTest::scaledMenuIsHitAndExitEndsTheProgram()
         auto *exit = f.form()->findChild<QAction *>("MenuItem3");
         QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {}, file->actionGeometry(exit).center());
     });
-    QTimer::singleShot(5000, qApp, [&] {
+    // Dies with the test, so it cannot fire into a later one.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
         quitByTimeout = true;
         QCoreApplication::quit();
     });
+    guard.start(5000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY2(!quitByTimeout, "\"Выход\" did not end the program");
     QVERIFY(!f.window->isVisible());

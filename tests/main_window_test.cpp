@@ -624,10 +624,14 @@ void MainWindowTest::exitEntryEndsTheEventLoop()
     Window w;
     bool quitByTimeout = false;
     QTimer::singleShot(0, &*w, [&] { w.chooseMenu({"MenuItem1", "MenuItem3"}); });
-    QTimer::singleShot(5000, qApp, [&] {
+    // Dies with the test, so it cannot fire into a later one.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
         quitByTimeout = true;
         QCoreApplication::quit();
     });
+    guard.start(5000);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY2(!quitByTimeout, "closing the window did not end the event loop");
     QVERIFY(!w->isVisible());

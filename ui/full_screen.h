@@ -14,7 +14,8 @@ qreal fitFactor(QSizeF screen, QSizeF content);
 // Makes Qt draw everything on this screen at the scale that lets content of
 // the given logical size fill it. Whatever scale the desktop or
 // QT_SCALE_FACTOR set before is replaced, so the result is the same on any
-// setup. Call it before the window is shown.
+// setup; QT_SCALE_FACTOR's share is taken back for every screen. Call it
+// before the window is shown, while no other window exists.
 void scaleScreenToFit(QScreen *screen, QSizeF content);
 
 // The full-screen start: one borderless window over the whole screen in the

@@ -8,21 +8,36 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("number-race"));
-    QApplication::setApplicationVersion(QStringLiteral(NUMBER_RACE_VERSION));
-    // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
+    QCoreApplication::setApplicationName(QStringLiteral("number-race"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NUMBER_RACE_VERSION));
 
-    // Qt has taken its own options (-style, -platform, …) out of the arguments by now.
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("A two-player number race for the classroom whiteboard."));
     const QCommandLineOption fullScreen({QStringLiteral("f"), QStringLiteral("fullscreen")},
                                         QStringLiteral("Fill the whole screen, the game enlarged to fit it."));
     parser.addOption(fullScreen);
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+
+    // --help and --version answer before the GUI starts, so that they work
+    // without a display too. Qt's own options (-style, …) are not known here:
+    // bad arguments are judged once the GUI has taken those out.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    if (parser.isSet(help) || parser.isSet(version)) {
+        const QCoreApplication console(argc, argv);
+        if (parser.isSet(help))
+            parser.showHelp();
+        parser.showVersion();
+    }
+
+    QApplication app(argc, argv);
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
+
     QString error;
     if (!parser.parse(QApplication::arguments()))
         error = parser.errorText();
@@ -34,10 +49,8 @@ int main(int argc, char *argv[])
                      qPrintable(QApplication::applicationName()));
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp();
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    // Answers --help-all, whose list includes the GUI's own options.
+    parser.process(QApplication::arguments());
 
     if (parser.isSet(fullScreen)) {
         FullScreenWindow window(QGuiApplication::primaryScreen());

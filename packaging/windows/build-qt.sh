@@ -6,8 +6,9 @@
 # run leaves nothing that a later run could mistake for a finished Qt.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prefix=$1
+prefix=$(realpath -m "${1:?usage: build-qt.sh PREFIX}")
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+mkdir -p "${prefix%/*}"
 work=$(mktemp -d "${prefix%/*}/qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -17,17 +18,17 @@ fail() { echo "Qt for Windows: $* failed; see the messages above." >&2; exit 1; 
 step "fetching the qtbase $version source through apt"
 # A private apt configuration with the source twin of every archive the system
 # already uses, so the system's own sources stay as they are.
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/parts"
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -f "$f" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$f"
 done >"$work/apt/sources.list"
 for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/$(basename "$f")"
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$work/apt/parts/$(basename "$f")"
 done
 cat >"$work/apt/apt.conf" <<EOF
 APT::Sandbox::User "root";
 Dir::Etc::SourceList "$work/apt/sources.list";
-Dir::Etc::SourceParts "$work/apt";
+Dir::Etc::SourceParts "$work/apt/parts";
 Dir::State::Lists "$work/apt/lists";
 Dir::Cache "$work/apt/cache";
 EOF

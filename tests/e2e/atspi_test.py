@@ -101,7 +101,9 @@ class Heard:
     def take(self, expected, what):
         """Waits until `expected` has been heard, then checks that nothing else was."""
         pump(lambda: len(self.events) >= len(expected))
-        pump(timeout=0.3)  # anything more that was said, say, twice
+        # Anything more that was said (twice, say); silence is awaited longer,
+        # so that a late word is not blamed on the next step.
+        pump(timeout=0.3 if expected else PATIENCE / 10)
         got, self.events = self.events, []
         check(got == expected, "%s: heard %r, expected %r" % (what, got, expected))
 

@@ -17,7 +17,7 @@ import os
 import signal
 import sys
 
-from game_window import BANNERS, BOARDS, CELL, CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, LOST_COLOUR, \
+from game_window import BANNERS, BOARD_TOP, BOARDS, CELL, CELL_COLOUR, PITCH, CLIENT_H, CLIENT_W, FOUND_COLOUR, LOST_COLOUR, \
     TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
 from xdriver import Display, DriverError, Xvfb, hex_colour, wait_until
 
@@ -119,25 +119,33 @@ def check_full_screen(server, x, command):
 
         expect(wait_until(covers_screen, 5.0 * PATIENCE),
                f"full-screen window: expected 0,0 {x.screen_width}x{x.screen_height}, seen {x.window_rect(win)}")
-        # The designed 942 x 607 window, enlarged to the screen's height and
-        # centred; Qt rounds its logical geometry, so allow a pixel or two.
-        factor = x.screen_height / (CLIENT_H + 19)
+        # Where the enlarged boards are, measured on the screen: a row across
+        # the middle of the screen crosses both boards.
+        def board_edges():
+            row = [rgb == CELL_COLOUR for _, rgb in x.image(0, x.screen_height // 2, x.screen_width, 1).pixels()]
+            return (row.index(True), len(row) - 1 - row[::-1].index(True)) if any(row) else None
+
+        expect(wait_until(board_edges, 5.0 * PATIENCE), "no enlarged board across the middle of the screen")
+        left_board, right_end = board_edges()
+        # From the left board's first pixel to the right board's last.
+        span = BOARDS["right"][0] + 7 * PITCH - 1 - BOARDS["left"][0]
+        factor = (right_end + 1 - left_board) / span
+        column = [rgb == CELL_COLOUR for _, rgb in x.image(left_board + 5, 0, 1, x.screen_height).pixels()]
+        board_top = column.index(True)
+        origin = (left_board - BOARDS["left"][0] * factor, board_top - BOARD_TOP * factor)  # of the client area
+
+        # The designed window (its client area and a menu bar of about 20 px)
+        # fills the screen's height, and stands in the middle of its width.
+        window_height = x.screen_height / factor
+        expect(CLIENT_H + 15 <= window_height <= CLIENT_H + 25,
+               f"enlarged by {factor:.3f}, the window would be {window_height:.1f} px high at scale 1")
+        middle = origin[0] + CLIENT_W * factor / 2
+        expect(abs(middle - x.screen_width / 2) <= 2,
+               f"the enlarged window's middle is at x {middle:.1f}, the screen's at {x.screen_width / 2}")
         cell_x, cell_y = cell_origin((0, 0), "left", 2)
-        row_y = int((19 + cell_y + CELL / 2) * factor)
-
-        def board_left_edge():
-            row = x.image(0, row_y, x.screen_width, 1)
-            return next((p[0] for p, rgb in row.pixels() if rgb == CELL_COLOUR), None)
-
-        wait_until(lambda: board_left_edge() is not None, 5.0 * PATIENCE)  # painted
-        board_left = board_left_edge()
-        want_left = (x.screen_width - 942 * factor) / 2 + BOARDS["left"][0] * factor
-        expect(board_left is not None and abs(board_left - want_left) <= 2,
-               f"enlarged left board: expected its left edge at x {want_left:.1f}, seen {board_left}")
 
         def at(client_x, client_y):
-            return (int(board_left + (client_x - BOARDS["left"][0]) * factor),
-                    int((19 + client_y) * factor))
+            return int(origin[0] + client_x * factor), int(origin[1] + client_y * factor)
 
         centre = at(cell_x + CELL / 2, cell_y + CELL / 2)
         corner = at(cell_x + 1, cell_y + 1)
