@@ -7,6 +7,7 @@
 #include "full_screen.h"
 #include "main_window.h"
 #include "palette.h"
+#include "window_driver.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -237,8 +237,7 @@ void FullScreenTest::scaledMenuIsHitAndExitEndsTheProgram()
     auto *file = f.form()->findChild<QMenu *>("MenuItem1");
     const QRect entry = bar->actionGeometry(file->menuAction());
 
-    bool quitByTimeout = false;
-    QTimer::singleShot(0, f.window.get(), [&] {
+    const bool ended = testing_window::eventLoopEndsAfter([&] {
         QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
                           bar->mapTo(f.window.get(), entry.center()));
         if (!QTest::qWaitFor([file] { return file->windowHandle() && file->windowHandle()->isExposed(); }))
@@ -246,16 +245,7 @@ void FullScreenTest::scaledMenuIsHitAndExitEndsTheProgram()
         auto *exit = f.form()->findChild<QAction *>("MenuItem3");
         QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {}, file->actionGeometry(exit).center());
     });
-    // Dies with the test, so it cannot fire into a later one.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        quitByTimeout = true;
-        QCoreApplication::quit();
-    });
-    guard.start(5000);
-    QCOMPARE(QApplication::exec(), 0);
-    QVERIFY2(!quitByTimeout, "\"Выход\" did not end the program");
+    QVERIFY2(ended, "\"Выход\" did not end the program");
     QVERIFY(!f.window->isVisible());
 }
 

@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 
 using namespace testing_window;
 
@@ -622,18 +621,8 @@ void MainWindowTest::levelEntriesGreyOutTheCurrentLevel()
 void MainWindowTest::exitEntryEndsTheEventLoop()
 {
     Window w;
-    bool quitByTimeout = false;
-    QTimer::singleShot(0, &*w, [&] { w.chooseMenu({"MenuItem1", "MenuItem3"}); });
-    // Dies with the test, so it cannot fire into a later one.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        quitByTimeout = true;
-        QCoreApplication::quit();
-    });
-    guard.start(5000);
-    QCOMPARE(QApplication::exec(), 0);
-    QVERIFY2(!quitByTimeout, "closing the window did not end the event loop");
+    QVERIFY2(eventLoopEndsAfter([&] { w.chooseMenu({"MenuItem1", "MenuItem3"}); }),
+             "closing the window did not end the event loop");
     QVERIFY(!w->isVisible());
 }
 

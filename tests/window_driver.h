@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace testing_window {
@@ -36,6 +38,23 @@ inline int count(const QImage &image, QRect area, QColor c)
             found += image.pixelColor(x, y) == c;
     }
     return found;
+}
+
+// Runs the event loop with `action` as its first event; whether the loop
+// ended by itself, with status 0, within five seconds.
+inline bool eventLoopEndsAfter(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, qApp, action);
+    bool timedOut = false;
+    // Dies with the call, so it cannot fire into a later test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(5000);
+    return QApplication::exec() == 0 && !timedOut;
 }
 
 class Window {
