@@ -8,10 +8,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// Both sizes in device pixels.
 qreal fitFactor(QSizeF screen, QSizeF content)
 {
     return std::max(qreal(1), std::min(screen.width() / content.width(), screen.height() / content.height()));
 }
+
+}  // namespace
 
 void scaleScreenToFit(QScreen *screen, QSizeF content)
 {

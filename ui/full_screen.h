@@ -6,16 +6,12 @@
 class QScreen;
 class TForm1;
 
-// The largest uniform scale at which content of the given size fits the
-// screen, both in device pixels; never below 1, so a small screen shows the
-// game as designed rather than shrunk.
-qreal fitFactor(QSizeF screen, QSizeF content);
-
-// Makes Qt draw everything on this screen at the scale that lets content of
-// the given logical size fill it. Whatever scale the desktop or
-// QT_SCALE_FACTOR set before is replaced, so the result is the same on any
-// setup; QT_SCALE_FACTOR's share is taken back for every screen. Call it
-// before the window is shown, while no other window exists.
+// Makes Qt draw everything on this screen at the largest scale at which
+// content of the given logical size fits it, and never below 1: a small
+// screen shows the game as designed rather than shrunk. Whatever scale the
+// desktop or QT_SCALE_FACTOR set before is replaced, so the result is the
+// same on any setup; QT_SCALE_FACTOR's share is taken back for every screen.
+// Call it before the window is shown, while no other window exists.
 void scaleScreenToFit(QScreen *screen, QSizeF content);
 
 // The full-screen start: one borderless window over the whole screen in the
