@@ -6,6 +6,7 @@
 #                   test them under Wine (builds a static Qt for Windows once)
 # All are safe to repeat: nothing is installed or rebuilt that is already there.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")"
 
 # qt6-wayland: the window on a Wayland desktop; qt6-base-private-dev: Qt's
@@ -32,6 +33,25 @@ install_missing() {
 # The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS.
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils
     googletest wine wine64 nsis xvfb python3 python3-xlib fonts-liberation)
+
+# A static Qt for TARGET (windows or web), built once from Debian's source and
+# kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
+# version, a changed option (comments aside) or a change to what else is named
+# makes a new one. Prints its folder.
+static_qt() {  # static_qt TARGET FILE…
+    local target=$1 version hash cache qt
+    shift
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    hash=$({ sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "packaging/qt/$target.options"; cat "$@"; } |
+        sha256sum | cut -c1-12)
+    cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
+    qt=$cache/qt-${version//[:+~]/_}-$target-static-$hash
+    if [ ! -x "$qt/bin/qt-cmake" ]; then
+        mkdir -p "$cache"
+        packaging/qt/build-qt.sh "$target" "$qt" >&2
+    fi
+    echo "$qt"
+}
 
 build() {  # build DIR [cmake options…]
     local dir=$1
@@ -80,17 +100,7 @@ test)
     ;;
 windows)
     install_missing "${windows_packages[@]}"
-    # Kept outside the checkout, so a fresh clone or a new build reuses it; a
-    # new Qt version or new options make a new one.
-    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    options=$(cat packaging/windows/qt-options.txt packaging/windows/mingw-w64.cmake | sha256sum | cut -c1-12)
-    cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
-    qt=$cache/qt-${version//[:+~]/_}-mingw-static-$options
-    if [ ! -x "$qt/bin/qt-cmake" ]; then
-        mkdir -p "$cache"
-        packaging/windows/build-qt.sh "$qt"
-    fi
-
+    qt=$(static_qt windows packaging/windows/mingw-w64.cmake)
     out=build-windows
     # The tests' own Wine, with Liberation standing in for Arial and Times New Roman.
     export WINEPREFIX=$PWD/$out/wine WINEARCH=win64 WINEDEBUG=-all
