@@ -4,6 +4,8 @@
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh windows   cross-build number-race.exe, its installer and ZIP, and
 #                   test them under Wine (builds a static Qt for Windows once)
+#   ./dev.sh web    build the page that plays the game in a browser, and test it
+#                   in Chromium (builds a static Qt for WebAssembly once)
 # All are safe to repeat: nothing is installed or rebuilt that is already there.
 set -euo pipefail
 shopt -s inherit_errexit
@@ -35,6 +37,9 @@ install_missing() {
 # The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS.
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils
     googletest wine wine64 nsis xvfb python3 python3-xlib fonts-liberation)
+
+# The web build: Debian's emscripten and Qt's source; Chromium for the tests.
+web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build chromium fonts-liberation2)
 
 # A static Qt for TARGET (windows or web), built once from Debian's source and
 # kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
@@ -158,8 +163,40 @@ windows)
     cp "$out"/number-race-*-win64.exe "$out"/number-race-*-win64.zip "$out/dist/"
     ls -l "$out/dist"
     ;;
+web)
+    # A node and npm of the machine's own serve as well as Debian's.
+    command -v npm >/dev/null || web_packages+=(npm)
+    install_missing "${web_packages[@]}"
+    qt=$(static_qt web <(emcc --version | sed -n 1p))
+    out=build-web
+    # shellcheck source=packaging/web/emsdk-env.sh
+    . packaging/web/emsdk-env.sh "$PWD/$out"
+    echo "== Web: building the game"
+    build "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    # The browser driver, from npm, as its lock file says; it brings no browser.
+    if [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
+        echo "== Web: installing the browser driver"
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+    echo "== Web: testing in Chromium"
+    rm -rf "$out/dist"
+    ctest --test-dir "$out" --output-on-failure
+    # What a school's server gets, once it has passed: the page's files, and
+    # the same in a ZIP with the game's source that the GPL asks for beside them.
+    name=number-race-$(sed -n 's/^    VERSION //p' CMakeLists.txt)
+    mkdir -p "$out/dist"
+    cp -r "$out/site/." "$out/dist/"
+    if git rev-parse --git-dir >/dev/null 2>&1; then
+        git archive --format=tar.gz --prefix="$name/" -o "$out/dist/$name-source.tar.gz" HEAD
+    fi
+    (cd "$out" && rm -rf "$name-web" && cp -r dist "$name-web" &&
+        python3 -m zipfile -c "dist/$name-web.zip" "$name-web" && rm -rf "$name-web")
+    ls -l "$out/dist"
+    ;;
 *)
-    echo "usage: $0 play|test|windows" >&2
+    echo "usage: $0 play|test|windows|web" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,7 @@
 #include "announcer.h"
 
+#include "platform.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -48,6 +50,7 @@ void Announcer::announce(const QString &text)
     // Before the window itself shows, there is no one to tell.
     if (!isVisible())
         return;
+    platform::announce(text);
     hide();
     show();
 }

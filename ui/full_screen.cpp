@@ -44,9 +44,23 @@ FullScreenWindow::FullScreenWindow(QScreen *screen)
 
 void FullScreenWindow::showOnScreen()
 {
-    scaleScreenToFit(screen(), m_form->size());
-    setGeometry(screen()->geometry());
+    fit();
     showFullScreen();
+    // A rotated panel, a new resolution, a resized browser window: the game
+    // fits the screen anew.
+    connect(screen(), &QScreen::geometryChanged, this, &FullScreenWindow::fit, Qt::UniqueConnection);
+}
+
+void FullScreenWindow::fit()
+{
+    // A new scale changes the screen's logical size, which calls this again:
+    // only a change in device pixels makes a new scale.
+    const QSize device = (QSizeF(screen()->geometry().size()) * screen()->devicePixelRatio()).toSize();
+    if (device != m_fittedTo) {
+        m_fittedTo = device;
+        scaleScreenToFit(screen(), m_form->size());
+    }
+    setGeometry(screen()->geometry());
 }
 
 void FullScreenWindow::resizeEvent(QResizeEvent *event)

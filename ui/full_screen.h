@@ -32,5 +32,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fit();
+
     TForm1 *m_form;
+    QSize m_fittedTo;  // the screen's size in device pixels at the last fit
 };

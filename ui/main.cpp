@@ -1,5 +1,6 @@
 #include "full_screen.h"
 #include "main_window.h"
+#include "platform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    platform::setUp();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
 

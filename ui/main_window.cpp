@@ -5,6 +5,7 @@
 #include "board_layout.h"
 #include "cell_label.h"
 #include "palette.h"
+#include "platform.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -431,6 +432,9 @@ void TForm1::showRace()
         }
         if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
             makeOpaque(shownBanner, race::clBlack, banner.color);
+        // The desktop's screen readers hear it from the banner itself as it shows.
+        if (banner.visible && shownBanner->isHidden())
+            platform::announce(bannerName);
         shownBanner->setVisible(banner.visible);
     }
     for (Level level : race::Levels)

@@ -36,7 +36,8 @@ main() {
         cmake_args=(-DCMAKE_TOOLCHAIN_FILE="$here/../windows/mingw-w64.cmake")
         ;;
     web)
-        emscripten_env "$work"
+        # shellcheck source=../web/emsdk-env.sh
+        . "$here/../web/emsdk-env.sh" "$work"
         cmake_args=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
         ;;
     esac

@@ -1,0 +1,127 @@
+// The page around the game: loading with progress, the reasons it cannot
+// start, the way into full screen, the screen readers' live region, and what
+// follows "Выход". build-info.js, written by the build, comes first.
+'use strict';
+
+window.numberRace = (() => {
+    const $ = (id) => document.getElementById(id);
+    const setState = (state) => { document.body.dataset.state = state; };
+
+    function fail(message) {
+        $('error-text').textContent = message;
+        setState('error');
+    }
+
+    // The bytes of the program as they arrive. The browser hands them over
+    // unpacked, so the program's own size is the whole, whatever the server's
+    // compression.
+    function countWasmBytes() {
+        const fetchFromNetwork = window.fetch.bind(window);
+        window.fetch = async (resource, options) => {
+            const response = await fetchFromNetwork(resource, options);
+            const url = typeof resource === 'string' ? resource : resource.url;
+            if (!url.endsWith('.wasm') || !response.ok || !response.body)
+                return response;
+            const progress = $('progress');
+            const reader = response.body.getReader();
+            let received = 0;
+            const counted = new ReadableStream({
+                async pull(controller) {
+                    const { done, value } = await reader.read();
+                    if (done) {
+                        progress.value = 1;
+                        $('loading-text').textContent = 'Подготовка игры…';
+                        controller.close();
+                        return;
+                    }
+                    received += value.byteLength;
+                    progress.value = Math.min(received / numberRaceBuild.wasmBytes, 1);
+                    controller.enqueue(value);
+                },
+            });
+            return new Response(counted, { status: response.status, statusText: response.statusText,
+                                           headers: response.headers });
+        };
+    }
+
+    function offerFullScreen() {
+        const button = $('fullscreen');
+        const root = document.documentElement;
+        if (!root.requestFullscreen) {
+            button.remove();
+            return;
+        }
+        const follow = () => {
+            if (document.fullscreenElement)
+                document.body.dataset.fullscreen = '';
+            else
+                delete document.body.dataset.fullscreen;
+        };
+        document.addEventListener('fullscreenchange', follow);
+        button.addEventListener('click', () => {
+            root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+        });
+        follow();
+    }
+
+    function keepOffline() {
+        // Every file of the page is kept by the service worker after the first
+        // visit; it needs a server (http or https), which file:// is not.
+        if ('serviceWorker' in navigator && location.protocol !== 'file:')
+            navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+
+    function start() {
+        $('again').addEventListener('click', () => location.reload());
+        if (location.protocol === 'file:') {
+            fail('Браузер не запускает игру прямо с диска. Откройте её через веб-сервер: ' +
+                 'например, выполните в папке игры «python3 -m http.server 8000» ' +
+                 'и откройте адрес http://localhost:8000 в браузере.');
+            return;
+        }
+        if (typeof WebAssembly !== 'object') {
+            fail('Этот браузер не умеет WebAssembly, без которого игра не работает. ' +
+                 'Откройте её в современном Chrome, Edge, Firefox или Safari.');
+            return;
+        }
+        keepOffline();
+        offerFullScreen();
+        countWasmBytes();
+        const loader = QtLoader({
+            canvasElements: [$('screen')],
+            showLoader: () => setState('loading'),
+            showCanvas: () => setState('running'),
+            showError: (text) => {
+                if (!loader.webGLSupported)
+                    fail('В этом браузере нет WebGL (или он выключен для этой видеокарты), а без него ' +
+                         'игра не рисуется. Включите аппаратное ускорение в настройках браузера ' +
+                         'или откройте игру в другом браузере.');
+                else
+                    fail('Игру не удалось загрузить: ' + text + '. Проверьте сеть и обновите страницу.');
+            },
+            showExit: () => fail('Игра неожиданно остановилась. Обновите страницу, чтобы начать заново.'),
+        });
+        // Qt's loader hands these to the program as its command line: the
+        // game fills the page as the full-screen start fills a screen.
+        self.moduleConfig.arguments = ['--fullscreen'];
+        loader.loadEmscriptenModule('number-race');
+    }
+
+    return {
+        start,
+        // Called by the program.
+        announce(text) {
+            const region = $('announcements');
+            const line = document.createElement('p');
+            line.textContent = text;
+            region.append(line);
+            // A short history is enough for a screen reader that fell behind.
+            while (region.childElementCount > 8)
+                region.firstElementChild.remove();
+        },
+        ended() {
+            setState('ended');
+            $('again').focus();
+        },
+    };
+})();

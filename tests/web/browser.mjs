@@ -1,0 +1,419 @@
+// The one browser driver of the web tests and the web benchmark: serves the
+// assembled page on 127.0.0.1, opens it in Debian's Chromium (never a
+// downloaded browser), finds the game on the page from its pixels, and
+// presses, touches and reads what a person would.
+import { chromium } from 'playwright-core';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+export const siteDir = process.env.NUMBER_RACE_SITE ?? path.resolve('site');
+const chromiumPath = process.env.NUMBER_RACE_CHROMIUM ?? '/usr/bin/chromium';
+
+// The designed window, in its own pixels.
+export const Layout = {
+    cellSize: 56,
+    cellPitch: 57,
+    boardTop: 88,
+    boardLeft: { left: 41, right: 504 },
+    clientWidth: 942,
+    clientHeight: 588,
+    boards: {
+        left: [
+            [13, 43, 30, 5, 41, 24, 9], [38, 21, 49, 19, 16, 35, 47], [7, 33, 27, 11, 44, 3, 32],
+            [25, 17, 46, 6, 20, 37, 14], [34, 4, 23, 12, 50, 29, 42], [15, 48, 36, 40, 26, 8, 39],
+            [28, 10, 22, 45, 2, 31, 18],
+        ],
+        right: [
+            [9, 45, 14, 25, 34, 3, 31], [20, 43, 30, 7, 18, 40, 12], [37, 24, 2, 47, 10, 27, 39],
+            [6, 41, 33, 15, 49, 22, 8], [29, 21, 48, 36, 17, 13, 44], [16, 50, 11, 26, 4, 38, 28],
+            [35, 32, 46, 19, 42, 23, 5],
+        ],
+    },
+};
+
+export const Colours = {
+    window: 0x80ffff,
+    cell: 0xddddbb,
+    hint: 0xffff00,
+    found: 0x00ff00,
+    lost: 0xff0000,
+    number: 0x2a2a2a,
+    black: 0x000000,
+    navy: 0x000080,
+    about: 0x8080ff,
+};
+
+export const hex = (rgb) => '#' + rgb.toString(16).padStart(6, '0').toUpperCase();
+
+// --- the server ---------------------------------------------------------------
+
+const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
+};
+
+// A static server as a school's would be: the right types, gzip where the
+// browser takes it. Counts what it sent, so a test can tell a reload that
+// reached it from one that did not.
+export async function serve(dir = siteDir) {
+    const packed = new Map();
+    const stats = { requests: 0, bytesSent: 0 };
+    const server = http.createServer((request, response) => {
+        stats.requests += 1;
+        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+        const file = path.join(dir, name);
+        if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        let body = fs.readFileSync(file);
+        const headers = { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+                          'Cache-Control': 'no-cache' };
+        if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !/\.(png)$/.test(file)) {
+            if (!packed.has(file))
+                packed.set(file, zlib.gzipSync(body, { level: 9 }));
+            body = packed.get(file);
+            headers['Content-Encoding'] = 'gzip';
+        }
+        headers['Content-Length'] = body.length;
+        stats.bytesSent += body.length;
+        response.writeHead(200, headers).end(body);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const sockets = new Set();
+    server.on('connection', (socket) => {
+        sockets.add(socket);
+        socket.on('close', () => sockets.delete(socket));
+    });
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        stats,
+        close: () => new Promise((resolve) => {
+            for (const socket of sockets)
+                socket.destroy();
+            server.close(resolve);
+        }),
+    };
+}
+
+// --- the browser --------------------------------------------------------------
+
+export async function launch() {
+    return chromium.launch({
+        executablePath: chromiumPath,
+        args: [
+            '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            // WebGL on the CPU: the machines that run the tests have no GPU.
+            '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+        ],
+    });
+}
+
+// A page with the game loaded and drawn, and the game found on it.
+export async function openGame(browser, url, { width = 1280, height = 800, scale = 1 } = {}) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true });
+    // Everything the live region ever says, though it keeps only its last lines.
+    await context.addInitScript(() => {
+        window.heardSoFar = [];
+        document.addEventListener('DOMContentLoaded', () => {
+            new MutationObserver((changes) => {
+                for (const change of changes)
+                    for (const node of change.addedNodes)
+                        window.heardSoFar.push(node.textContent);
+            }).observe(document.getElementById('announcements'), { childList: true });
+        });
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(url);
+    const game = new Game(page, context, errors);
+    await game.waitForBoards();
+    return game;
+}
+
+export class Game {
+    constructor(page, context, errors = []) {
+        this.page = page;
+        this.context = context;
+        this.errors = errors;
+        this.cdp = null;
+    }
+
+    async close() {
+        await this.context.close();
+    }
+
+    state() {
+        return this.page.evaluate(() => document.body.dataset.state);
+    }
+
+    // Everything the page's live region has said since the page loaded, oldest first.
+    heard() {
+        return this.page.evaluate(() => window.heardSoFar);
+    }
+
+    // What the live region holds now.
+    liveRegion() {
+        return this.page.$$eval('#announcements p', (lines) => lines.map((line) => line.textContent));
+    }
+
+    async shot() {
+        return decodePng(await this.page.screenshot({ scale: 'device' }));
+    }
+
+    // Waits until both boards are drawn, then finds where the game stands: the
+    // cells of both boards span a known designed rectangle, so its device
+    // pixels give the scale and the offset.
+    async waitForBoards(timeout = 30000) {
+        const until = Date.now() + timeout;
+        for (;;) {
+            const state = await this.state();
+            if (state === 'running') {
+                const image = await this.shot();
+                const box = image.box(Colours.cell);
+                if (box && box.width > 100) {
+                    const designedWidth = Layout.boardLeft.right + 6 * Layout.cellPitch + Layout.cellSize - Layout.boardLeft.left;
+                    this.scale = box.width / designedWidth;
+                    this.origin = { x: box.left - Layout.boardLeft.left * this.scale,
+                                    y: box.top - Layout.boardTop * this.scale };
+                    this.deviceScale = await this.page.evaluate(() => window.devicePixelRatio);
+                    return image;
+                }
+            }
+            if (state === 'error' || Date.now() > until)
+                throw new Error(`the game did not show its boards (page state ${state}; ${this.errors.join('; ')})`);
+            await this.page.waitForTimeout(100);
+        }
+    }
+
+    // A point of the designed client area, in device pixels and in CSS pixels.
+    device(x, y) {
+        return { x: this.origin.x + x * this.scale, y: this.origin.y + y * this.scale };
+    }
+
+    css(x, y) {
+        const d = this.device(x, y);
+        return { x: d.x / this.deviceScale, y: d.y / this.deviceScale };
+    }
+
+    cellRect(side, n) {
+        const board = Layout.boards[side];
+        for (let row = 0; row < 7; ++row) {
+            const column = board[row].indexOf(n);
+            if (column >= 0)
+                return { x: Layout.boardLeft[side] + column * Layout.cellPitch, y: Layout.boardTop + row * Layout.cellPitch,
+                         size: Layout.cellSize };
+        }
+        throw new Error(`no ${n} on the ${side} board`);
+    }
+
+    // Where a person touches a cell: its middle, in CSS pixels.
+    cellCentre(side, n) {
+        const r = this.cellRect(side, n);
+        return this.css(r.x + r.size / 2, r.y + r.size / 2);
+    }
+
+    // A press without a release: the number must count on the press itself.
+    async press(point) {
+        await this.page.mouse.move(point.x, point.y);
+        await this.page.mouse.down();
+    }
+
+    async release() {
+        await this.page.mouse.up();
+    }
+
+    async click(point) {
+        await this.page.mouse.click(point.x, point.y);
+    }
+
+    async touch(type, points) {
+        this.cdp ??= await this.context.newCDPSession(this.page);
+        await this.cdp.send('Input.dispatchTouchEvent', {
+            type,
+            touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 5, radiusY: 5, force: 1 })),
+        });
+    }
+
+    // Lets the program see the input and draw its answer.
+    async settle() {
+        await this.page.evaluate(() => new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))));
+    }
+
+    // The colour that the number of a cell is drawn in: the colour of the
+    // cell's pixels that are neither its background nor anti-aliasing, i.e.
+    // the most common colour in it besides the background.
+    numberColour(image, side, n) {
+        const r = this.cellRect(side, n);
+        const from = this.device(r.x, r.y);
+        const to = this.device(r.x + r.size, r.y + r.size);
+        return image.dominant(Math.ceil(from.x) + 1, Math.ceil(from.y) + 1, Math.floor(to.x) - 1, Math.floor(to.y) - 1,
+                              [this.background(image, side, n)]);
+    }
+
+    // A cell's background: its top left corner, inside its edge.
+    background(image, side, n) {
+        const r = this.cellRect(side, n);
+        const p = this.device(r.x + 2, r.y + 2);
+        return image.at(p.x, p.y);
+    }
+
+    // Keyboard and mouse through the menus, as a person would: a click on
+    // "Файл" at the left of the menu bar, then arrows.
+    async openFileMenu() {
+        const bar = await this.menuBar();
+        await this.click({ x: (this.origin.x + 12 * this.scale) / this.deviceScale, y: bar.middle / this.deviceScale });
+        await this.page.waitForTimeout(150);
+    }
+
+    async menuBar() {
+        // The menu bar stands above the client area and is not window-coloured.
+        const image = await this.shot();
+        const x = Math.round(this.device(930, 0).x);
+        const clientTop = Math.round(this.origin.y);
+        let top = clientTop - 1;
+        while (top > 0 && image.at(x, top - 1) !== Colours.window)
+            --top;
+        return { top, bottom: clientTop, middle: (top + clientTop) / 2 };
+    }
+
+    async keys(...names) {
+        for (const name of names) {
+            await this.page.keyboard.press(name);
+            await this.page.waitForTimeout(60);
+        }
+        await this.settle();
+    }
+
+    async newGame() {
+        await this.openFileMenu();
+        await this.keys('ArrowDown', 'Enter');
+    }
+
+    // Level entries are 0, 1, 2; the one in force is disabled, and arrows skip it.
+    async selectLevel(level, current) {
+        await this.openFileMenu();
+        const downs = [0, 1, 2].filter((l) => l !== current).indexOf(level) + 1;
+        await this.keys('ArrowRight', 'ArrowDown', 'ArrowRight', ...Array(downs).fill('ArrowDown'), 'Enter');
+    }
+
+    async showAbout() {
+        await this.openFileMenu();
+        await this.keys('ArrowRight', 'ArrowRight', 'ArrowDown', 'Enter');
+    }
+
+    async exit() {
+        await this.openFileMenu();
+        await this.keys('ArrowDown', 'ArrowDown', 'Enter');
+    }
+}
+
+// --- pixels -------------------------------------------------------------------
+
+class Image {
+    constructor(width, height, rgb) {
+        this.width = width;
+        this.height = height;
+        this.rgb = rgb;  // 0xRRGGBB per pixel, row by row
+    }
+
+    at(x, y) {
+        return this.rgb[Math.round(y) * this.width + Math.round(x)];
+    }
+
+    // The bounding box of every pixel of one colour.
+    box(colour) {
+        let left = Infinity, top = Infinity, right = -1, bottom = -1;
+        for (let y = 0; y < this.height; ++y)
+            for (let x = 0; x < this.width; ++x)
+                if (this.rgb[y * this.width + x] === colour) {
+                    left = Math.min(left, x); right = Math.max(right, x);
+                    top = Math.min(top, y); bottom = Math.max(bottom, y);
+                }
+        return right < 0 ? null : { left, top, right, bottom, width: right - left + 1, height: bottom - top + 1 };
+    }
+
+    count(colour, x0 = 0, y0 = 0, x1 = this.width, y1 = this.height) {
+        let n = 0;
+        for (let y = y0; y < y1; ++y)
+            for (let x = x0; x < x1; ++x)
+                n += this.rgb[y * this.width + x] === colour;
+        return n;
+    }
+
+    dominant(x0, y0, x1, y1, except = []) {
+        const counts = new Map();
+        for (let y = y0; y < y1; ++y)
+            for (let x = x0; x < x1; ++x) {
+                const c = this.rgb[y * this.width + x];
+                if (!except.includes(c))
+                    counts.set(c, (counts.get(c) ?? 0) + 1);
+            }
+        let best = null, most = 0;
+        for (const [c, n] of counts)
+            if (n > most) {
+                best = c;
+                most = n;
+            }
+        return best;
+    }
+}
+
+// Chromium's screenshots: 8-bit RGB or RGBA, not interlaced.
+export function decodePng(buffer) {
+    let offset = 8;
+    let width, height, colourType;
+    const data = [];
+    while (offset < buffer.length) {
+        const length = buffer.readUInt32BE(offset);
+        const type = buffer.toString('latin1', offset + 4, offset + 8);
+        const chunk = buffer.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            width = chunk.readUInt32BE(0);
+            height = chunk.readUInt32BE(4);
+            if (chunk[8] !== 8 || chunk[12] !== 0)
+                throw new Error('only 8-bit, non-interlaced PNG');
+            colourType = chunk[9];
+        } else if (type === 'IDAT') {
+            data.push(chunk);
+        }
+        offset += 12 + length;
+    }
+    const channels = { 2: 3, 6: 4 }[colourType];
+    if (!channels)
+        throw new Error(`PNG colour type ${colourType}`);
+    const raw = zlib.inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const pixels = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        const out = pixels.subarray(y * stride, (y + 1) * stride);
+        const previous = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= channels ? out[i - channels] : 0;
+            const b = previous[i];
+            const c = i >= channels ? previous[i - channels] : 0;
+            let value = line[i];
+            if (filter === 1) value += a;
+            else if (filter === 2) value += b;
+            else if (filter === 3) value += (a + b) >> 1;
+            else if (filter === 4) {
+                const p = a + b - c;
+                const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+                value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            out[i] = value & 0xff;
+        }
+    }
+    const rgb = new Uint32Array(width * height);
+    for (let i = 0; i < width * height; ++i)
+        rgb[i] = (pixels[i * channels] << 16) | (pixels[i * channels + 1] << 8) | pixels[i * channels + 2];
+    return new Image(width, height, rgb);
+}

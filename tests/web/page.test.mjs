@@ -1,0 +1,88 @@
+// The page before and around the game: its title and colour from the first
+// paint, the Russian progress while the program loads, and the Russian
+// reasons it gives where the game cannot start.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { serve, launch, decodePng, Colours, hex, siteDir } from './browser.mjs';
+
+let server, browser;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+async function withPage(body, prepare = async () => {}) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const page = await context.newPage();
+    try {
+        await prepare(page);
+        await body(page);
+    } finally {
+        await context.close();
+    }
+}
+
+test('while the program loads: the title, the window colour and a Russian progress bar', () => withPage(async (page) => {
+    await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+    assert.equal(await page.title(), 'Найди все числа от 2 до 50');
+    await page.waitForSelector('#loading-text', { state: 'visible' });
+    assert.equal(await page.textContent('#loading-text'), 'Загрузка игры…');
+    assert.equal(await page.isVisible('#progress'), true);
+    const image = decodePng(await page.screenshot());
+    assert.equal(hex(image.at(5, 5)), hex(Colours.window));
+    assert.equal(hex(image.at(795, 595)), hex(Colours.window));
+}, async (page) => {
+    // The program never arrives: the page stays as it is before.
+    await page.route('**/*.wasm', () => {});
+}));
+
+const failures = [
+    {
+        name: 'without WebAssembly',
+        prepare: (page) => page.addInitScript(() => { delete window.WebAssembly; }),
+        message: /не умеет WebAssembly/,
+    },
+    {
+        name: 'without WebGL',
+        prepare: (page) => page.addInitScript(() => {
+            const getContext = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+            };
+        }),
+        message: /нет WebGL/,
+    },
+    {
+        name: 'when the program cannot be fetched',
+        prepare: (page) => page.route('**/*.wasm', (route) => route.fulfill({ status: 404 })),
+        message: /не удалось загрузить/i,
+    },
+];
+for (const f of failures)
+    test(`a clear Russian message ${f.name}`, () => withPage(async (page) => {
+        await page.goto(server.url);
+        await page.waitForSelector('#error', { state: 'visible' });
+        assert.match(await page.textContent('#error-text'), f.message);
+    }, f.prepare));
+
+test('opened straight from disk, the page says how to serve it', () => withPage(async (page) => {
+    await page.goto(pathToFileURL(path.join(siteDir, 'index.html')).href);
+    await page.waitForSelector('#error', { state: 'visible' });
+    assert.match(await page.textContent('#error-text'), /python3 -m http\.server 8000/);
+}));
+
+test('the manifest makes it installable, full screen, in the window colour', () => withPage(async (page) => {
+    const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.background_color.toUpperCase(), hex(Colours.window));
+    const sizes = manifest.icons.map((icon) => icon.sizes);
+    assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), 'the icons a home screen needs');
+    for (const icon of manifest.icons)
+        assert.equal((await page.request.get(server.url + icon.src)).status(), 200, icon.src);
+}));

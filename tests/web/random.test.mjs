@@ -1,0 +1,167 @@
+// Thousands of random presses and touches through the browser, anywhere on
+// the game, one to three fingers at once, with now and then a new game from
+// the menu. After every action the page must have said exactly what the rules
+// say (each number found, once, and both results at a win); every so often
+// the screen must show every number found, and only those, in green.
+//   RANDOM_INPUT_SEED=n RANDOM_INPUT_ACTIONS=n replay one run.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openGame, Colours, hex, Layout } from './browser.mjs';
+
+const seed = Number(process.env.RANDOM_INPUT_SEED ?? Date.now() % 100000);
+const actions = Number(process.env.RANDOM_INPUT_ACTIONS ?? 2500);
+
+// A small, seedable generator (mulberry32): the same seed, the same run.
+function generator(s) {
+    return () => {
+        s = (s + 0x6d2b79f5) | 0;
+        let t = Math.imul(s ^ (s >>> 15), 1 | s);
+        t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+}
+
+// The rules as the players see them at the level of the start.
+class Model {
+    constructor() { this.reset(); }
+    reset() {
+        this.progress = { left: 1, right: 1 };
+        this.winner = null;
+        this.heard = [];
+    }
+    next(side) { return this.progress[side] + 1; }
+    touch(side, n) {
+        if (n !== this.next(side) || (n === 50 && this.winner))
+            return;
+        this.progress[side] = n;
+        this.heard.push(`Игрок ${side === 'left' ? 1 : 2}: ${n}`);
+        if (n === 50) {
+            this.winner = side;
+            const other = side === 'left' ? 'right' : 'left';
+            this.heard.push(`Игрок ${side === 'left' ? 1 : 2}: Вы выиграли`,
+                            `Игрок ${other === 'left' ? 1 : 2}: Вы проиграли`);
+        }
+    }
+}
+
+// The cell under a designed point, if any; null for gaps and everything else.
+function cellAt(x, y) {
+    for (const side of ['left', 'right']) {
+        const column = Math.floor((x - Layout.boardLeft[side]) / Layout.cellPitch);
+        const row = Math.floor((y - Layout.boardTop) / Layout.cellPitch);
+        if (column < 0 || column > 6 || row < 0 || row > 6)
+            continue;
+        const inX = x - Layout.boardLeft[side] - column * Layout.cellPitch;
+        const inY = y - Layout.boardTop - row * Layout.cellPitch;
+        // Half a pixel away from every edge, where the scaled edge might fall either way.
+        if (inX > 0.5 && inX < Layout.cellSize - 0.5 && inY > 0.5 && inY < Layout.cellSize - 0.5)
+            return { side, n: Layout.boards[side][row][column] };
+        return undefined;  // on an edge or in a gap: no clear answer, not asked
+    }
+    return null;
+}
+
+// Banners hide parts of rows 2 and 3 once shown; points there are left out
+// after a win, as their exact extent depends on the font.
+const underBanner = (x, y) => y >= 225 && y <= 300 && ((x >= 50 && x <= 470) || (x >= 515 && x <= 935));
+
+let server, browser;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+test(`${actions} random presses and touches keep the game's promises (seed ${seed})`, async () => {
+    const random = generator(seed);
+    const pick = (list) => list[Math.floor(random() * list.length)];
+    const game = await openGame(browser, server.url, { width: 1280, height: 800 });
+    const model = new Model();
+    const log = [];
+    const fail = (message) => {
+        assert.fail(`${message}\nseed ${seed}; the last actions:\n  ${log.slice(-10).join('\n  ')}\n` +
+                    `replay: RANDOM_INPUT_SEED=${seed} RANDOM_INPUT_ACTIONS=${log.length}`);
+    };
+    // A point that the model can judge: a cell's inside, or clear background.
+    const point = () => {
+        for (;;) {
+            let x, y;
+            const r = random();
+            if (r < 0.5) {
+                const side = pick(['left', 'right']);
+                const cell = game.cellRect(side, Math.min(model.next(side), 50));
+                x = cell.x + 2 + random() * (cell.size - 4);
+                y = cell.y + 2 + random() * (cell.size - 4);
+            } else {
+                x = random() * Layout.clientWidth;
+                y = random() * Layout.clientHeight;
+            }
+            const at = cellAt(x, y);
+            if (at === undefined || (model.winner && underBanner(x, y)))
+                continue;
+            // The titles and counters take no touch; everything else is background.
+            return { x, y, at };
+        }
+    };
+    try {
+        for (let i = 0; i < actions; ++i) {
+            const kind = random();
+            if (kind < 0.01) {
+                log.push('new game');
+                await game.newGame();
+                model.reset();
+                // The live region keeps what it said; the model starts a new list.
+                model.heard = [...(await game.heard())];
+                continue;
+            }
+            if (kind < 0.55) {
+                const p = point();
+                log.push(`click (${p.x.toFixed(1)}, ${p.y.toFixed(1)})`);
+                await game.click(game.css(p.x, p.y));
+                if (p.at)
+                    model.touch(p.at.side, p.at.n);
+            } else {
+                const fingers = [point()];
+                while (fingers.length < 3 && random() < 0.5)
+                    fingers.push(point());
+                const together = random() < 0.5;
+                log.push(`${fingers.length} fingers ${together ? 'at once' : 'one after another'}: ` +
+                         fingers.map((p) => `(${p.x.toFixed(1)}, ${p.y.toFixed(1)})`).join(' '));
+                const down = fingers.map((p, id) => ({ ...game.css(p.x, p.y), id: id + 1 }));
+                if (together)
+                    await game.touch('touchStart', down);
+                else
+                    for (let k = 1; k <= down.length; ++k)
+                        await game.touch('touchStart', down.slice(0, k));
+                await game.touch('touchEnd', []);
+                for (const p of fingers)
+                    if (p.at)
+                        model.touch(p.at.side, p.at.n);
+            }
+            await game.settle();
+            const heard = await game.heard();
+            if (JSON.stringify(heard) !== JSON.stringify(model.heard))
+                fail(`after action ${i + 1} the page said\n  ${heard.slice(-4).join(' | ')}\n` +
+                     `but the rules say\n  ${model.heard.slice(-4).join(' | ')}`);
+            if (i % 250 === 249 || i === actions - 1) {
+                const image = await game.shot();
+                for (const side of ['left', 'right'])
+                    for (let n = 2; n <= 50; ++n) {
+                        if (model.winner && underBanner(game.cellRect(side, n).x + 28, game.cellRect(side, n).y + 28))
+                            continue;
+                        const colour = game.numberColour(image, side, n);
+                        const found = n <= model.progress[side];
+                        if ((colour === Colours.found) !== found)
+                            fail(`after action ${i + 1} the ${side} ${n} is ${hex(colour)}, ` +
+                                 `though ${found ? 'found' : 'not found'}`);
+                    }
+            }
+        }
+        assert.deepEqual(game.errors, []);
+    } finally {
+        await game.close();
+    }
+});

@@ -1,0 +1,16 @@
+#pragma once
+
+class QString;
+
+// What the game needs from where it runs beyond what Qt gives it: nothing on
+// a desktop; in a browser, the page around the game. One of platform_*.cpp
+// is built, chosen by the build.
+namespace platform {
+
+// Once, after the application object exists and before the first window.
+void setUp();
+
+// What the screen readers were just told, for those that Qt cannot reach.
+void announce(const QString &text);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "platform.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QString>
+
+#include <emscripten/val.h>
+
+namespace {
+
+// The page's own functions (packaging/web/page.js); absent when the program
+// runs outside it, e.g. in a test page.
+void callPage(const char *function, const QString &argument = {})
+{
+    const emscripten::val page = emscripten::val::global("numberRace");
+    if (page.isUndefined() || page[function].isUndefined())
+        return;
+    page.call<void>(function, argument.toStdString());
+}
+
+}  // namespace
+
+void platform::setUp()
+{
+    // A browser lends Qt none of its fonts: the game brings the metric twins
+    // of Arial and Times New Roman, so every text measures as designed.
+    for (const char *font : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
+                             ":/fonts/LiberationSerif-Regular.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
+    // A browser tab has no desktop to fall back to once the game ends: the
+    // page offers a new one instead of a blank canvas.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] { callPage("ended"); });
+}
+
+void platform::announce(const QString &text)
+{
+    // Qt has no screen reader support in the browser; the page's live region does.
+    callPage("announce", text);
+}
