@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QWidget>
 
 namespace {
 
@@ -32,22 +33,30 @@ void exposeAsNotification(QWidget *widget)
 }  // namespace ui
 
 Announcer::Announcer(QWidget *parent)
-    : QWidget(parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("Announcer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    resize(0, 0);  // it is heard, never seen
-    ui::exposeAsNotification(this);
+    for (std::size_t i = 0; i < m_voices.size(); ++i) {
+        auto *voice = new QWidget(parent);
+        voice->setObjectName(QStringLiteral("Announcer%1").arg(i + 1));
+        voice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        voice->setFocusPolicy(Qt::NoFocus);
+        voice->resize(0, 0);  // heard, never seen
+        ui::exposeAsNotification(voice);
+        // Hidden until it has something to say.
+        voice->hide();
+        m_voices[i] = voice;
+    }
 }
 
 void Announcer::announce(const QString &text)
 {
-    setAccessibleName(text);
-    // Hidden and shown again, so the screen reader hears "showing" once more.
-    // Before the window itself shows, there is no one to tell.
-    if (!isVisible())
+    QWidget *voice = m_voices[std::size_t(m_next)];
+    m_next = (m_next + 1) % Voices;
+    voice->setAccessibleName(text);
+    // Before the window itself shows there is no one to tell.
+    if (!voice->parentWidget()->isVisible())
         return;
-    hide();
-    show();
+    voice->hide();
+    voice->show();
 }

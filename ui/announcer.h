@@ -1,19 +1,35 @@
 #pragma once
 
-#include <QWidget>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QWidget;
 
 // What a screen reader should say when nothing it follows changes by itself:
 // a number found, say. Orca ignores name changes of plain labels, but it
-// speaks a notification as soon as one shows; so the announcer is an empty,
-// unpainted notification that shows itself anew with each message.
-class Announcer : public QWidget
+// speaks a notification as soon as one shows. So the announcer keeps a few
+// empty, unpainted notifications and shows them in turn, one for each
+// message: Orca drops a "showing" of an object as a duplicate while an
+// earlier one of the same object still waits in its queue, and children can
+// touch several numbers a second.
+class Announcer : public QObject
 {
     Q_OBJECT
 
 public:
+    // The notifications stand in parent, which must show for them to be heard.
     explicit Announcer(QWidget *parent);
 
+    // Every message goes through here.
     void announce(const QString &text);
+
+    static constexpr int Voices = 4;
+
+private:
+    std::array<QWidget *, Voices> m_voices{};
+    int m_next = 0;
 };
 
 namespace ui {
