@@ -11,9 +11,10 @@ class QWidget;
 // a number found, say. Orca ignores name changes of plain labels, but it
 // speaks a notification as soon as one shows. So the announcer keeps a few
 // empty, unpainted notifications and shows them in turn, one for each
-// message: Orca drops a "showing" of an object as a duplicate while an
-// earlier one of the same object still waits in its queue, and children can
-// touch several numbers a second.
+// message: Orca drops a "showing" of an object as a duplicate when a newer
+// one of the same object has come in before it got to it. Children touch up
+// to five numbers a second, and a busy Orca falls a second behind: an object
+// speaks again only after the others have, 1.6 s later at that pace.
 class Announcer : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     // Every message goes through here.
     void announce(const QString &text);
 
-    static constexpr int Voices = 4;
+    static constexpr int Voices = 8;
 
 private:
     std::array<QWidget *, Voices> m_voices{};
