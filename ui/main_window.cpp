@@ -39,8 +39,8 @@ const QString CounterName = QStringLiteral("%1: найдено до %2");
 const QString CounterEmptyName = QStringLiteral("%1: ещё ничего не найдено");
 const QString BannerName = QStringLiteral("%1: %2");
 const QString CellName = QStringLiteral("%1: %2");
-// The level menu as a screen reader names it: the entry in force is greyed
-// out, and the arrow keys pass over it.
+// The level's menu entry as a screen reader names it: the entry of the level
+// in force is greyed out, and the arrow keys pass over it.
 const QString LevelMenuName = QStringLiteral("Уровень: %1");
 
 constexpr QSize ClientSize{942, 588};
@@ -93,10 +93,16 @@ TForm1::TForm1(QWidget *parent)
     createBoard(Side::Right);
     createLabels();
     m_about = new AboutPanel(m_client);
-    // The panel's button may hold the focus as it closes; the window takes it back.
+    // The panel's button may still hold the focus as it closes, and a screen
+    // reader would go on saying it is there: the window takes it back, which
+    // tells the screen reader so, and lets it go again. (Kept, the window would
+    // be announced anew each time the menus hand the focus back to it, over
+    // the menu entry the user has just reached.)
     connect(m_about, &AboutPanel::closed, this, [this] {
-        if (m_about->isAncestorOf(QApplication::focusWidget()))
+        if (m_about->isAncestorOf(QApplication::focusWidget())) {
             setFocus(Qt::OtherFocusReason);
+            clearFocus();
+        }
     });
     m_announcer = new Announcer(m_client);
     createMenu();
@@ -424,7 +430,8 @@ void TForm1::showRace()
     if (!m_shown || m_shown->level != now.level) {
         for (Level level : race::Levels)
             m_levelEntries[static_cast<std::size_t>(level)]->setEnabled(m_race.levelEntryEnabled(level));
-        m_levelMenu->setAccessibleName(LevelMenuName.arg(LevelEntries[static_cast<std::size_t>(now.level)]));
+        ui::setAccessibleName(m_levelMenu->menuAction(),
+                              LevelMenuName.arg(LevelEntries[static_cast<std::size_t>(now.level)]));
     }
     m_shown = now;
 }

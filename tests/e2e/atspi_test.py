@@ -92,6 +92,7 @@ class Heard:
         self.events = []
         # Every "showing" as it came in: (time, object, appeared).
         self.showings = []
+        self.focus = None
         pyatspi.Registry.registerEventListener(
             self._on_event, "object:state-changed:showing", "object:state-changed:focused", "focus:",
             "object:property-change:accessible-name")
@@ -109,6 +110,10 @@ class Heard:
             if role == pyatspi.ROLE_NOTIFICATION and event.detail1:
                 self.events.append(("notification", name, showing))
         elif event.type.startswith("focus"):
+            # Told again that the focus is where it is, a screen reader says nothing.
+            if event.source == self.focus:
+                return
+            self.focus = event.source
             if role not in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU):
                 self.events.append(("focus", role, name))
 
