@@ -247,8 +247,7 @@ void TForm1::centreOn(QScreen *screen)
     move(area.topLeft() + centredTopLeft(area.size(), size()));
 }
 
-template <typename Change>
-void TForm1::renewNativeWindow(Change change)
+void TForm1::scaleScreen(QScreen *filled)
 {
     // Qt takes a window's scale from its screen when it makes the native
     // window: the old one goes before the scale changes, a new one comes with
@@ -257,18 +256,18 @@ void TForm1::renewNativeWindow(Change change)
         hide();
         destroy();
     }
-    change();
+    if (m_screenScale)
+        m_screenScale->restore();
+    m_screenScale.reset();
+    if (filled)
+        m_screenScale = ScreenScale::fit(filled, m_designed);
 }
 
 void TForm1::showFullScreenOn(QScreen *screen)
 {
     if (!screen)
         return;
-    renewNativeWindow([&] {
-        if (m_screenScale)
-            m_screenScale->restore();
-        m_screenScale = ScreenScale::fit(screen, m_designed);
-    });
+    scaleScreen(screen);
     setScreen(screen);
     setGeometry(screen->geometry());
     showFullScreen();
@@ -278,11 +277,7 @@ void TForm1::showWindowedOn(QScreen *screen)
 {
     if (!screen)
         return;
-    renewNativeWindow([&] {
-        if (m_screenScale)
-            m_screenScale->restore();
-        m_screenScale.reset();
-    });
+    scaleScreen(nullptr);
     setWindowState(Qt::WindowNoState);
     resize(m_designed);
     centreOn(screen);

@@ -75,8 +75,9 @@ private:
 
     void selectLevel(race::Level level);
     void showRace();
-    template <typename Change>
-    void renewNativeWindow(Change change);
+    // The screen the window fills at the scale that fits the design, or with
+    // none, every screen at its own scale again.
+    void scaleScreen(QScreen *filled);
 
     // What the counters, banners and level entries show: compared with the
     // race after every rule, it says what to change.
