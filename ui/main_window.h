@@ -1,14 +1,13 @@
 #pragma once
 
 #include "race_rules.h"
+#include "screens.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <optional>
 #include <string>
-
-#include "screens.h"
 
 class AboutPanel;
 class Announcer;
@@ -85,8 +84,6 @@ private:
         std::array<std::string, 2> counters;
         std::array<race::Banner, 2> banners;
         race::Level level = race::Level::Easy;
-
-        friend bool operator==(const Shown &, const Shown &) = default;
     };
 
     race::Race m_race;
