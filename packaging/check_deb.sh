@@ -2,7 +2,8 @@
 # Makes the .deb from a built tree and checks it as a distribution would:
 # lintian finds no error or warning; the program, a valid menu entry with its
 # full-screen action, the icons, valid AppStream metadata, the manual pages,
-# changelog and copyright are there; it pulls in Qt and the fonts the game asks for.
+# changelog and copyright are there; it pulls in Qt, the exact Qt ABI its private
+# Qt calls need, and the fonts the game asks for.
 # usage: check_deb.sh BUILD_DIR [CPACK [CONFIG]]
 set -uo pipefail
 
@@ -68,6 +69,12 @@ depend_names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/:.*//; s/[[:space:]]
 for package in libqt6widgets6 fonts-liberation; do
     grep -qxF "$package" <<<"$depend_names" || fail "the package does not depend on $package"
 done
+# The game uses private Qt API: it must depend on the very Qt version it was
+# built against, or a Qt upgrade could stop it at start.
+qt_version=$(dpkg-query -W -f='${Version}\n' 'libqt6core6*' 2>/dev/null | head -n 1 | sed 's/^[0-9]*://; s/[+~-].*//')
+if ! grep -Eq "(^|, )qt6-base(-private)?-abi \(= ${qt_version//./\\.}\)" <<<"$depends"; then
+    fail "the package does not depend on the exact Qt ABI it was built against (qt6-base-abi or qt6-base-private-abi (= $qt_version))"
+fi
 
 # lintian at its default level: any error or warning fails. Its log stays
 # beside the package for a closer look.

@@ -3,6 +3,7 @@
 // what it is told to say as the race goes: each number found, the results,
 // the About panel's text.
 
+#include "announcer.h"
 #include "window_driver.h"
 
 #include <QAccessible>
@@ -49,6 +50,7 @@ char *toString(const std::vector<Spoken> &all)
 }
 
 std::vector<Spoken> heard;
+std::vector<QObject *> heardFrom;  // the object behind each of them
 
 void listen(QAccessibleEvent *event)
 {
@@ -60,6 +62,7 @@ void listen(QAccessibleEvent *event)
     if (!iface || (shows && iface->role() != QAccessible::Notification) || iface->role() == QAccessible::MenuItem)
         return;
     heard.push_back({event->type(), iface->role(), iface->text(QAccessible::Name)});
+    heardFrom.push_back(iface->object());
 }
 
 // Listens from now until the end of the scope.
@@ -69,6 +72,7 @@ public:
     Listening()
     {
         heard.clear();
+        heardFrom.clear();
         QAccessible::installUpdateHandler(listen);
         // As a screen reader does on the desktop: Qt sends no events until one listens.
         if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
@@ -80,7 +84,11 @@ public:
     Listening(const Listening &) = delete;
     Listening &operator=(const Listening &) = delete;
 
-    std::vector<Spoken> take() { return std::exchange(heard, {}); }
+    std::vector<Spoken> take()
+    {
+        heardFrom.clear();
+        return std::exchange(heard, {});
+    }
 };
 
 Spoken notification(const char *name)
@@ -105,6 +113,9 @@ private slots:
     void winAnnouncesBothResultsAfterTheLastNumber_data();
     void winAnnouncesBothResultsAfterTheLastNumber();
     void aboutPanelIsReadWhenItOpens();
+    void quickTouchesOfBothPlayersAreEachAnnouncedByAnotherObject();
+    void levelMenuSaysTheLevelInForce_data();
+    void levelMenuSaysTheLevelInForce();
 };
 
 void AccessibilityTest::cellsSayWhoseNumberAndItsState()
@@ -176,6 +187,8 @@ void AccessibilityTest::aboutPanelClosesByKey()
     QTest::keyClick(w->windowHandle(), Qt::Key(key));
     QVERIFY(!w.control("GroupBox1")->isVisible());
     QCOMPARE(w.counter(Side::Left), QStringLiteral("5"));
+    // No hidden button keeps the focus.
+    QCOMPARE(QApplication::focusWidget(), nullptr);
     // With the panel closed the key does nothing more.
     QTest::keyClick(w->windowHandle(), Qt::Key(key));
     QVERIFY(!w.control("GroupBox1")->isVisible());
@@ -185,14 +198,19 @@ void AccessibilityTest::aboutPanelClosesByKey()
 void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 {
     Window w;
-    for (const char *name : {"Label1", "Label2", "Announcer"}) {
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.control(name));
-        QVERIFY2(iface && iface->role() == QAccessible::Notification, name);
-    }
-    // Found in the tree like every other control, and never in a touch's way.
+    // The announcer's voices speak; the banners are read like any label.
     QAccessibleInterface *client = QAccessible::queryAccessibleInterface(w.client());
-    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(w.control("Announcer"))) >= 0);
-    QVERIFY(w.control("Announcer")->size().isEmpty());
+    for (int i = 1; i <= Announcer::Voices; ++i) {
+        QWidget *voice = w.control(QStringLiteral("Announcer%1").arg(i));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice);
+        QVERIFY(iface && iface->role() == QAccessible::Notification);
+        // Found in the tree like every other control, and never in a touch's way.
+        QVERIFY(client->indexOfChild(iface) >= 0);
+        QVERIFY(voice->size().isEmpty());
+        QVERIFY(voice->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    for (const char *name : {"Label1", "Label2"})
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.control(name))->role(), QAccessible::StaticText);
     QCOMPARE(told(w.control("GroupBox1"), QAccessible::Name), QStringLiteral("О программе"));
     QCOMPARE(QAccessible::queryAccessibleInterface(w.control("Ll17"))->role(), QAccessible::StaticText);
 }
@@ -254,6 +272,11 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
     // Orca speaks the focused button with the panel around it: its name and
     // every text inside it that labels nothing (Orca skips labels that do).
     const std::vector<Spoken> expected{{QAccessible::Focus, QAccessible::Button, QStringLiteral("OK")}};
+    // Closed, the focus goes back to the window: a hidden button would
+    // still be "where the screen reader is". Told as the window takes the
+    // focus and as it lets it go again; a screen reader says it once.
+    const Spoken window{QAccessible::Focus, QAccessible::Window, w->windowTitle()};
+    const std::vector<Spoken> closed{window, window};
     // Every time: the second opening once left the focus where it was, unannounced.
     for (int opening = 1; opening <= 2; ++opening) {
         w.about();
@@ -261,7 +284,9 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
         QCOMPARE(listening.take(), expected);
         QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
         QVERIFY(!w.control("GroupBox1")->isVisible());
-        QCOMPARE(listening.take(), std::vector<Spoken>{});
+        // No hidden button keeps the focus.
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+        QCOMPARE(listening.take(), closed);
     }
 
     QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(w.control("Button1"))->parent();
@@ -279,6 +304,62 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
     collect(panel);
     QCOMPARE(texts.size(), 3);
     QVERIFY(texts.first().contains(QStringLiteral("Программа предназначена для развития памяти")));
+}
+
+void AccessibilityTest::quickTouchesOfBothPlayersAreEachAnnouncedByAnotherObject()
+{
+    Window w;
+    Listening listening;
+    // Both children at once, as fast as events come: Orca drops a "showing"
+    // of an object while one of the same object still waits to be read, so
+    // no two announcements in a row may come from the same object.
+    std::vector<Spoken> expected;
+    for (int n = 2; n <= 30; ++n) {
+        w.tap(touchScreen(), Side::Left, n);
+        w.tap(touchScreen(), Side::Right, n);
+        expected.push_back(notification(qPrintable(QStringLiteral("Игрок 1: %1").arg(n))));
+        expected.push_back(notification(qPrintable(QStringLiteral("Игрок 2: %1").arg(n))));
+    }
+    const std::vector<QObject *> sources = heardFrom;
+    QCOMPARE(listening.take(), expected);
+    for (std::size_t i = 1; i < sources.size(); ++i)
+        QVERIFY2(sources[i] != sources[i - 1], qPrintable(QString::number(i)));
+    // Each object is shown again only after all the others have spoken.
+    for (std::size_t i = Announcer::Voices; i < sources.size(); ++i)
+        QCOMPARE(sources[i], sources[i - Announcer::Voices]);
+}
+
+void AccessibilityTest::levelMenuSaysTheLevelInForce_data()
+{
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("very easy") << Level::VeryEasy << QStringLiteral("Уровень: Очень простой");
+    QTest::newRow("easy") << Level::Easy << QStringLiteral("Уровень: Простой");
+    QTest::newRow("hard") << Level::Hard << QStringLiteral("Уровень: Сложный");
+}
+
+void AccessibilityTest::levelMenuSaysTheLevelInForce()
+{
+    QFETCH(Level, level);
+    QFETCH(QString, heard);
+    Window w;
+    // Its greyed entry is passed over by the arrow keys: the menu's name says it.
+    if (level != Level::Easy)
+        w.chooseLevel(level);
+    // The entry as the screen reader meets it, among the entries of "Параметры".
+    QAccessibleInterface *settings = QAccessible::queryAccessibleInterface(w.control<QMenu>("MenuItem4"));
+    QAccessibleInterface *entry = settings->child(0);
+    QVERIFY(entry);
+    QCOMPARE(entry->role(), QAccessible::MenuItem);
+    QCOMPARE(entry->text(QAccessible::Name), heard);
+    QCOMPARE(entry->parent()->object(), settings->object());
+    // Still the way into the levels.
+    auto *levels = w.control<QMenu>("MenuItem5");
+    QCOMPARE(entry->childCount(), 1);
+    QCOMPARE(entry->child(0)->object(), levels);
+    QCOMPARE(entry->child(0)->childCount(), 3);
+    // What is drawn stays as designed.
+    QCOMPARE(levels->menuAction()->text(), QStringLiteral("Уровень"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -25,9 +25,14 @@ cases=(
     "--bogus|2|Unknown option 'bogus'|stderr|platform"
     "-x|2|Unknown option 'x'|stderr|platform"
     "stray|2|Unexpected argument 'stray'|stderr|platform"
-    "--fullscreen stray|2|Usage: number-race \\[--fullscreen\\]|stderr|platform"
+    "--fullscreen stray|2|Usage: number-race \\[--fullscreen\\] \\[--screen N\\]|stderr|platform"
+    "--screen 2|2|There is no screen '2'|stderr|platform"
+    "--screen 0 --fullscreen|2|^1: [0-9]+ x [0-9]+ at 0, 0|stderr|platform"
+    "--screen one|2|There is no screen 'one'|stderr|platform"
+    "--screen|2|Missing value after '--screen'|stderr|platform"
     "--version|0|^number-race [0-9]+\\.[0-9]+\\.[0-9]+$|stdout|none"
     "--help|0|-f, --fullscreen|stdout|none"
+    "--help|0|--screen <N>|stdout|none"
     "--help-all|0|-platform|stdout|platform"
 )
 checked=0

@@ -3,28 +3,28 @@
 // screen's resolution, and hit exactly where it is drawn. The same test runs
 // once per screen (see CMakeLists.txt).
 
-#include "board_layout.h"
-#include "full_screen.h"
-#include "main_window.h"
-#include "palette.h"
 #include "window_driver.h"
 
-#include <QApplication>
-#include <QBackingStore>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QScreen>
-#include <QTest>
-#include <QWindow>
+using namespace testing_window;
 
-#include <memory>
-
-using race::Side;
+Q_DECLARE_METATYPE(Opening)
 
 namespace {
 
-QColor colour(race::Rgb rgb) { return ui::colour(rgb); }
+// The designed window, menu bar included, at scale 1: as the window opens.
+QSize designedSize()
+{
+    static const QSize size = [] {
+        TForm1 form;
+        return form.size();
+    }();
+    return size;
+}
+
+// A window filling the primary screen, as the full-screen start opens it.
+struct FullScreen : Window {
+    FullScreen() : Window(Opening::FullScreen) {}
+};
 
 // The screens the test runs on: their size in device pixels, and whether the
 // designed window fits it only at scale 1 or less.
@@ -45,56 +45,6 @@ const Expected expectations[] = {
     {{800, 600}, true},
 };
 
-struct FullScreen {
-    FullScreen()
-        : window(std::make_unique<FullScreenWindow>(QGuiApplication::primaryScreen()))
-    {
-        window->showOnScreen();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("the full-screen window was never shown");
-    }
-
-    TForm1 *form() const { return window->form(); }
-    QWidget *client() const { return form()->centralWidget(); }
-
-    QPoint inWindow(QPoint clientPos) const { return client()->mapTo(window.get(), clientPos); }
-
-    void click(QPoint clientPos) const
-    {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(clientPos));
-    }
-
-    QString counter(Side side) const
-    {
-        return form()->findChild<QLabel *>(side == Side::Left ? "L1" : "L2")->text();
-    }
-
-    // The window as drawn, in device pixels.
-    QImage shown() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-    // What the window keeps to show, after every repaint so far. (The
-    // offscreen platform's grabWindow() cuts a scaled window to its logical
-    // size.)
-    QImage backingStore() const
-    {
-        QCoreApplication::sendPostedEvents();
-        QPaintDevice *device = window->backingStore()->paintDevice();
-        if (device->devType() != QInternal::Image)
-            qFatal("the backing store is no image");
-        return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
-    }
-
-    // The device pixel in the middle of a logical pixel of the client area.
-    QColor pixel(const QImage &image, QPointF clientPos) const
-    {
-        const QPointF logical = QPointF(inWindow(QPoint(0, 0))) + clientPos + QPointF(0.5, 0.5);
-        const QPointF device = logical * window->devicePixelRatio();
-        return image.pixelColor(int(device.x()), int(device.y()));
-    }
-
-    std::unique_ptr<FullScreenWindow> window;
-};
-
 }  // namespace
 
 class FullScreenTest : public QObject
@@ -108,6 +58,8 @@ private slots:
     void repaintsLeaveNoStalePixelsAtFractionalScales();
     void bannerStillCoversItsRows();
     void scaledMenuIsHitAndExitEndsTheProgram();
+    void f11SwitchesBetweenWindowAndFullScreen_data();
+    void f11SwitchesBetweenWindowAndFullScreen();
 
 private:
     Expected expected{};
@@ -130,26 +82,40 @@ void FullScreenTest::initTestCase()
 void FullScreenTest::fillsTheScreenWithTheDesignScaledUniformly()
 {
     FullScreen f;
-    const QScreen *screen = f.window->screen();
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Найди все числа от 2 до 50"));
-    QVERIFY(f.window->isFullScreen());
-    QCOMPARE(f.window->geometry(), screen->geometry());
+    const QScreen *screen = f->screen();
+    QCOMPARE(f->windowTitle(), QStringLiteral("Найди все числа от 2 до 50"));
+    QVERIFY(f->isFullScreen());
+    QCOMPARE(f->geometry(), screen->geometry());
     // The desktop's own scale, if any, is replaced: the device pixels decide.
-    QCOMPARE(f.client()->size(), QSize(942, 588));
-    const qreal factor = expected.factor(f.form()->size());
+    // A screen smaller than the design cuts off its right and bottom.
+    QCOMPARE(f.client()->size(), expected.smallerThanTheWindow
+                                     ? QSize(f->width(), f->height() - f->menuBar()->height())
+                                     : QSize(942, 588));
+    const qreal factor = expected.factor(designedSize());
     // Qt keeps the factor to a few digits.
-    QVERIFY2(qAbs(f.window->devicePixelRatio() - factor) < 1e-3,
-             qPrintable(QString::number(f.window->devicePixelRatio())));
-    QVERIFY(expected.smallerThanTheWindow || f.form()->width() * factor <= expected.device.width());
+    QVERIFY2(qAbs(f->devicePixelRatio() - factor) < 1e-3,
+             qPrintable(QString::number(f->devicePixelRatio())));
+    QVERIFY(expected.smallerThanTheWindow || designedSize().width() * factor <= expected.device.width());
 
-    const QPoint centred = centredTopLeft(f.window->size(), f.form()->size());
-    QCOMPARE(f.form()->pos(), QPoint(std::max(centred.x(), 0), std::max(centred.y(), 0)));
+    // The designed window, menu bar first, in the middle of the screen.
+    const QPoint centred = centredTopLeft(f->size(), designedSize());
+    QCOMPARE(f->menuBar()->pos(), QPoint(std::max(centred.x(), 0), std::max(centred.y(), 0)));
+    QCOMPARE(f.client()->mapTo(f.get(), QPoint()), f->menuBar()->geometry().bottomLeft() + QPoint(0, 1));
 
-    // The window colour all around the game, out to the screen's edges.
+    // The window colour all around the game, out to the screen's edges; on a
+    // smaller screen the menu bar takes the top left corner.
     const QImage image = f.shown();
     QCOMPARE(image.size(), expected.device);
-    for (QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
-        QCOMPARE(image.pixelColor(corner), colour(race::WindowColor));
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), colour(race::WindowColor));
+    if (!expected.smallerThanTheWindow) {
+        QCOMPARE(image.pixelColor(0, 0), colour(race::WindowColor));
+        // Left of the menu bar, and right of it.
+        const QRect bar = f->menuBar()->geometry();
+        QCOMPARE(f.pixel(image, f.client()->mapFrom(f.get(), bar.topLeft() - QPoint(1, 0))),
+                 colour(race::WindowColor));
+        QCOMPARE(f.pixel(image, f.client()->mapFrom(f.get(), bar.topRight() + QPoint(1, 0))),
+                 colour(race::WindowColor));
+    }
 }
 
 void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
@@ -183,7 +149,7 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
     // The found numbers are drawn green at the screen's resolution: their
     // glyphs hold about factor² times the pixels they hold at scale 1.
     int green = 0;
-    const qreal factor = f.window->devicePixelRatio();
+    const qreal factor = f->devicePixelRatio();
     const QRect device(QPointF(QPointF(f.inWindow(two.topLeft())) * factor).toPoint(),
                        QSizeF(QSizeF(two.size()) * factor).toSize());
     for (int y = device.top(); y <= device.bottom(); ++y) {
@@ -206,7 +172,7 @@ void FullScreenTest::repaintsLeaveNoStalePixelsAtFractionalScales()
     }
     QCOMPARE(f.counter(Side::Right), QStringLiteral("20"));
     const QImage kept = f.backingStore();
-    f.window->repaint();
+    f->repaint();
     QCOMPARE(kept, f.backingStore());
 }
 
@@ -217,7 +183,7 @@ void FullScreenTest::bannerStillCoversItsRows()
     FullScreen f;
     for (int n = 2; n <= 50; ++n)
         f.click(BoardLayout::cellRectOf(Side::Left, n).center());
-    auto *banner = f.form()->findChild<QLabel *>("Label2");
+    auto *banner = f->findChild<QLabel *>("Label2");
     QVERIFY(banner->isVisible());
 
     // The right "2" sits in row 2; the banner covers its lower part.
@@ -233,20 +199,79 @@ void FullScreenTest::bannerStillCoversItsRows()
 void FullScreenTest::scaledMenuIsHitAndExitEndsTheProgram()
 {
     FullScreen f;
-    QMenuBar *bar = f.form()->menuBar();
-    auto *file = f.form()->findChild<QMenu *>("MenuItem1");
+    QMenuBar *bar = f->menuBar();
+    auto *file = f->findChild<QMenu *>("MenuItem1");
     const QRect entry = bar->actionGeometry(file->menuAction());
 
     const bool ended = testing_window::eventLoopEndsAfter([&] {
-        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, {},
-                          bar->mapTo(f.window.get(), entry.center()));
+        QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
+                          bar->mapTo(f.get(), entry.center()));
         if (!QTest::qWaitFor([file] { return file->windowHandle() && file->windowHandle()->isExposed(); }))
             return;
-        auto *exit = f.form()->findChild<QAction *>("MenuItem3");
+        auto *exit = f->findChild<QAction *>("MenuItem3");
         QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {}, file->actionGeometry(exit).center());
     });
     QVERIFY2(ended, "\"Выход\" did not end the program");
-    QVERIFY(!f.window->isVisible());
+    QVERIFY(!f->isVisible());
+}
+
+void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen_data()
+{
+    QTest::addColumn<Opening>("opening");
+    QTest::newRow("window") << Opening::Windowed;
+    QTest::newRow("full-screen start") << Opening::FullScreen;
+}
+
+void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()
+{
+    QFETCH(Opening, opening);
+    // The scale the screen has of itself (the desktop's, QT_SCALE_FACTOR's).
+    const qreal ownScale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    Window w(opening);
+    w.play(Side::Left, 2, 5);
+    w.chooseLevel(Level::Hard);
+
+    const auto switchOver = [&w] {
+        const bool filled = w->fillsScreen();
+        w.key(Qt::Key_F11);
+        QTRY_VERIFY(w->fillsScreen() != filled);
+        w.waitUntilShown();
+    };
+    for (int round = 0; round < 2; ++round) {
+        if (w->fillsScreen()) {
+            // Children touch the keyboard too: Escape does not leave.
+            w.key(Qt::Key_Escape);
+            QVERIFY(w->fillsScreen());
+            switchOver();
+        }
+        // The designed window at the screen's own scale, centred on it.
+        const QScreen *screen = w->screen();
+        QVERIFY(!w->isFullScreen());
+        QCOMPARE(w->size(), designedSize());
+        QCOMPARE(w->devicePixelRatio(), ownScale);
+        const QRect area = screen->availableGeometry();
+        QCOMPARE(w->pos(), area.topLeft() + centredTopLeft(area.size(), w->size()));
+
+        switchOver();
+        QVERIFY(w->isFullScreen());
+        QCOMPARE(w->geometry(), screen->geometry());
+        QVERIFY2(qAbs(w->devicePixelRatio() - expected.factor(designedSize())) < 1e-3,
+                 qPrintable(QString::number(w->devicePixelRatio())));
+        const QImage image = w.shown();
+        QCOMPARE(image.size(), expected.device);
+        if (!expected.smallerThanTheWindow)
+            QCOMPARE(image.pixelColor(0, 0), colour(race::WindowColor));
+    }
+    // The race went on through it all, and every control still answers.
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("5"));
+    QCOMPARE(w->race().level(), Level::Hard);
+    if (!expected.smallerThanTheWindow) {
+        w.click(Side::Left, 6);
+        QCOMPARE(w.counter(Side::Left), QStringLiteral("6"));
+        QCOMPARE(w.pixel(w.shown(), BoardLayout::cellRectOf(Side::Left, 6).topLeft()), colour(race::CellColor));
+    }
+    w.chooseLevel(Level::VeryEasy);
+    QCOMPARE(w->race().level(), Level::VeryEasy);
 }
 
 QTEST_MAIN(FullScreenTest)

@@ -2,14 +2,9 @@
 // to 200 %), the window must still hit the cell that is touched and draw it
 // where it is, twice as large and sharp.
 
-#include "board_layout.h"
-#include "main_window.h"
-#include "palette.h"
+#include "window_driver.h"
 
-#include <QLabel>
-#include <QTest>
-
-using race::Side;
+using namespace testing_window;
 
 class ScalingTest : public QObject
 {
@@ -21,18 +16,15 @@ private slots:
 
 void ScalingTest::clicksAndPixelsFollowTheDevicePixelRatio()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.devicePixelRatio(), 2.0);
+    Window w;
+    QCOMPARE(w->devicePixelRatio(), 2.0);
 
     // Logical coordinates in, as from any pointer.
-    QWidget *client = form.centralWidget();
     const QRect two = BoardLayout::cellRectOf(Side::Left, 2);
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, client->mapTo(&form, two.center()));
-    QCOMPARE(form.findChild<QLabel *>("L1")->text(), QStringLiteral("2"));
+    w.click(two.center());
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));
 
-    const QImage screen = client->grab().toImage();
+    const QImage screen = w.screen();
     QCOMPARE(screen.size(), QSize(942, 588) * 2);
     const auto at = [&](QPoint logical, QPoint devicePixelOffset = {}) {
         return screen.pixelColor(logical * 2 + devicePixelOffset);
@@ -40,18 +32,18 @@ void ScalingTest::clicksAndPixelsFollowTheDevicePixelRatio()
     for (Side side : race::Sides) {
         for (int n : {2, 13, 50}) {
             const QRect cell = BoardLayout::cellRectOf(side, n);
-            QCOMPARE(at(cell.topLeft()), ui::colour(race::CellColor));
+            QCOMPARE(at(cell.topLeft()), colour(race::CellColor));
             // The last device pixel of the cell, and the two of the gap after it.
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {-1, 0}), ui::colour(race::CellColor));
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0)), ui::colour(race::WindowColor));
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {1, 0}), ui::colour(race::WindowColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {-1, 0}), colour(race::CellColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0)), colour(race::WindowColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {1, 0}), colour(race::WindowColor));
         }
     }
     // The found number is drawn green at full resolution.
     int green = 0;
     for (int y = two.top() * 2; y < (two.bottom() + 1) * 2; ++y) {
         for (int x = two.left() * 2; x < (two.right() + 1) * 2; ++x)
-            green += screen.pixelColor(x, y) == ui::colour(race::FoundColor);
+            green += screen.pixelColor(x, y) == colour(race::FoundColor);
     }
     QVERIFY2(green > 4 * 50, qPrintable(QString::number(green)));
 }

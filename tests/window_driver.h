@@ -1,22 +1,30 @@
 #pragma once
 
-// Drives the real window as a person would: clicks and touches go in through
-// the window handle, so Qt's own hit-testing picks the receiver.
+// Drives the real window as a person would: clicks, touches and keys go in
+// through the window handle, so Qt's own hit-testing picks the receiver. One
+// driver for every QtTest of the window, in a window or filling a screen.
 
 #include "board_layout.h"
+#include "fonts.h"
+#include "full_screen.h"
 #include "main_window.h"
 #include "palette.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
 #include <memory>
+
+// As the program does at start, once, before any window.
+Q_COREAPP_STARTUP_FUNCTION(setUpFonts)
 
 namespace testing_window {
 
@@ -57,20 +65,76 @@ inline bool eventLoopEndsAfter(const std::function<void()> &action)
     return QApplication::exec() == 0 && !timedOut;
 }
 
+// Touch devices, registered with Qt for the rest of the run: one of each kind is enough.
+inline QPointingDevice *touchScreen()
+{
+    static QPointingDevice *const device = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    return device;
+}
+
+inline QPointingDevice *touchPad()
+{
+    static QPointingDevice *const device = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
+    return device;
+}
+
+// The window under test may have its native window made anew, as Qt does
+// when it must: on a new screen or kind of window, say.
+template <typename Base>
+class Renewable : public Base
+{
+public:
+    using Base::Base;
+
+    void renewNativeWindow()
+    {
+        Base::hide();
+        Base::destroy();
+        Base::show();
+    }
+};
+
+// How a test opens the window: as designed, where the program would put
+// it, or filling a screen as the full-screen start does.
+enum class Opening { Windowed, FullScreen };
+
 class Window {
 public:
-    Window()
-        : form(std::make_unique<TForm1>())
+    explicit Window(Opening opening = Opening::Windowed, QScreen *screen = QGuiApplication::primaryScreen())
     {
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("the window was never shown");
+        if (opening == Opening::FullScreen) {
+            auto window = std::make_unique<Renewable<FullScreenWindow>>(screen);
+            window->showOnScreen();
+            renew = [w = window.get()] { w->renewNativeWindow(); };
+            form = std::move(window);
+        } else {
+            auto window = std::make_unique<Renewable<TForm1>>();
+            window->show();
+            renew = [w = window.get()] { w->renewNativeWindow(); };
+            form = std::move(window);
+        }
+        waitUntilShown();
     }
 
     TForm1 &operator*() const { return *form; }
     TForm1 *operator->() const { return form.get(); }
+    TForm1 *get() const { return form.get(); }
 
     QWidget *client() const { return form->centralWidget(); }
+
+    // Hides the window, lets Qt make its native window anew and shows it again.
+    void renewNativeWindow() const
+    {
+        renew();
+        waitUntilShown();
+    }
+
+    // Waits until the window (again) stands on the screen, ready for input.
+    void waitUntilShown() const
+    {
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the window was never shown");
+    }
 
     template <typename T = QWidget>
     T *control(const QString &name) const
@@ -86,27 +150,18 @@ public:
         return control<QLabel>(side == Side::Left ? QStringLiteral("L1") : QStringLiteral("L2"))->text();
     }
 
+    // Where a point of the client area lies in the window.
+    QPoint inWindow(QPoint clientPos) const { return client()->mapTo(form.get(), clientPos); }
+
     // A left click at a point of the client area, delivered to the window.
     void click(QPoint clientPos) const
     {
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, client()->mapTo(form.get(), clientPos));
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, inWindow(clientPos));
     }
 
     // Clicks a cell where nothing covers it: a visible banner hides part of
     // two rows, and a child would touch the part still showing.
-    void click(Side side, int n) const
-    {
-        const QRect cell = BoardLayout::cellRectOf(side, n);
-        for (QPoint at : {cell.center(), QPoint(cell.center().x(), cell.top() + 4),
-                          QPoint(cell.center().x(), cell.bottom() - 4)}) {
-            if (client()->childAt(at) == control(cellName(side, n)) ||
-                client()->childAt(at)->parentWidget() == control(cellName(side, n))) {
-                click(at);
-                return;
-            }
-        }
-        qFatal("cell %s is covered", qPrintable(cellName(side, n)));
-    }
+    void click(Side side, int n) const { click(uncovered(side, n)); }
 
     void play(Side side, int from, int to) const
     {
@@ -114,7 +169,50 @@ public:
             click(side, n);
     }
 
+    // One finger down and up at a point of the client area.
+    void tap(QPointingDevice *device, QPoint clientPos) const
+    {
+        QTest::touchEvent(form->windowHandle(), device).press(0, inWindow(clientPos));
+        QTest::touchEvent(form->windowHandle(), device).release(0, inWindow(clientPos));
+    }
+
+    void tap(QPointingDevice *device, Side side, int n) const { tap(device, uncovered(side, n)); }
+
+    // A touch sequence of several fingers on the window, as QTest builds it
+    // (positions in the window: see inWindow()).
+    QTest::QTouchEventSequence touch(QPointingDevice *device) const
+    {
+        return QTest::touchEvent(form->windowHandle(), device);
+    }
+
+    void key(Qt::Key k) const { QTest::keyClick(form->windowHandle(), k); }
+
+    // The client area as drawn, in logical pixels.
     QImage screen() const { return client()->grab().toImage(); }
+
+    // The whole window as drawn, in device pixels.
+    QImage shown() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // What the window keeps to show, after every repaint so far, in device
+    // pixels. (The offscreen platform's grabWindow() cuts a scaled window to
+    // its logical size.)
+    QImage backingStore() const
+    {
+        QCoreApplication::sendPostedEvents();
+        QPaintDevice *device = form->backingStore()->paintDevice();
+        if (device->devType() != QInternal::Image)
+            qFatal("the backing store is no image");
+        return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The device pixel in the middle of a logical pixel of the client area,
+    // in an image of the whole window (shown(), backingStore()).
+    QColor pixel(const QImage &image, QPointF clientPos) const
+    {
+        const QPointF logical = QPointF(inWindow(QPoint(0, 0))) + clientPos + QPointF(0.5, 0.5);
+        const QPointF device = logical * form->devicePixelRatio();
+        return image.pixelColor(int(device.x()), int(device.y()));
+    }
 
     // Opens the menus along the path from the menu bar and clicks the last entry.
     void chooseMenu(const QStringList &path) const
@@ -125,9 +223,7 @@ public:
                           bar->mapTo(form.get(), bar->actionGeometry(first->menuAction()).center()));
         QMenu *menu = first;
         for (qsizetype i = 1; i < path.size(); ++i) {
-            // Checks before it waits: a popup is usually shown at once.
-            if (!QTest::qWaitFor([menu] { return menu->windowHandle() && menu->windowHandle()->isExposed(); }))
-                qFatal("menu %s did not open", qPrintable(menu->objectName()));
+            waitUntilOpen(menu);
             auto *entry = form->findChild<QAction *>(path[i]);
             if (!entry)
                 qFatal("no menu entry %s", qPrintable(path[i]));
@@ -149,8 +245,29 @@ public:
     void newGame() const { chooseMenu({"MenuItem1", "MenuItem2"}); }
     void about() const { chooseMenu({"MenuItem9", "MenuItem10"}); }
 
+    // Checks before it waits: a popup is usually shown at once.
+    static void waitUntilOpen(QMenu *menu)
+    {
+        if (!QTest::qWaitFor([menu] { return menu->windowHandle() && menu->windowHandle()->isExposed(); }))
+            qFatal("menu %s did not open", qPrintable(menu->objectName()));
+    }
+
 private:
+    QPoint uncovered(Side side, int n) const
+    {
+        const QRect cell = BoardLayout::cellRectOf(side, n);
+        QWidget *wanted = control(cellName(side, n));
+        for (QPoint at : {cell.center(), QPoint(cell.center().x(), cell.top() + 4),
+                          QPoint(cell.center().x(), cell.bottom() - 4)}) {
+            QWidget *there = client()->childAt(at);
+            if (there == wanted || (there && there->parentWidget() == wanted))
+                return at;
+        }
+        qFatal("cell %s is covered", qPrintable(cellName(side, n)));
+    }
+
     std::unique_ptr<TForm1> form;
+    std::function<void()> renew;
 };
 
 }  // namespace testing_window

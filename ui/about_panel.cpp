@@ -1,12 +1,89 @@
 #include "about_panel.h"
 
-#include <QKeyEvent>
-#include <QPainter>
+#include "fonts.h"
+#include "palette.h"
 
-AboutPanel::AboutPanel(const QString &title, QWidget *parent)
-    : QGroupBox(title, parent)
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+const QString Title = QStringLiteral("О программе");
+const QString Purpose = QStringLiteral(
+    "      Программа предназначена для развития памяти и внимания с использованием интерактивной доски.");
+const QString Tools = QStringLiteral("    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
+const QString Authors = QStringLiteral("Разработчики: команда number-race, 2026");
+const QString OkText = QStringLiteral("OK");
+
+constexpr QRect Designed{104, 112, 612, 225};
+
+QLabel *text(const QString &name, const QString &content, QRect geometry, QWidget *parent)
 {
+    auto *l = new QLabel(content, parent);
+    l->setObjectName(name);
+    l->setFont(ui::pixelFont(ui::TimesNewRoman, 24));
+    l->setPalette(ui::labelPalette(l->palette(), race::clBlack));
+    l->setGeometry(geometry);
+    return l;
+}
+
+}  // namespace
+
+AboutPanel::AboutPanel(QWidget *parent)
+    : QGroupBox(Title, parent)
+{
+    setObjectName(QStringLiteral("GroupBox1"));
     setContentsMargins(FrameMargins);
+    setGeometry(Designed);
+    setFont(ui::pixelFont(ui::Arial, 27));
+    setAutoFillBackground(true);
+    setPalette(ui::labelPalette(palette(), race::clBlack, race::AboutColor));
+    hide();
+
+    // The texts stand in the client area, a widget of their own: Qt tells
+    // screen readers that a group box's own children are labelled by its
+    // caption, and Orca reads out no label that labels something. So placed,
+    // they are read out with the panel's name when its button takes the focus.
+    auto *texts = new QWidget(this);
+    texts->setObjectName(QStringLiteral("AboutText"));
+    texts->setGeometry(contentsRect());
+
+    QLabel *purpose = text(QStringLiteral("Label3"), Purpose, {14, 24, 597, 52}, texts);
+    purpose->setWordWrap(true);
+    purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Both sized when the panel first opens: see open().
+    m_tools = text(QStringLiteral("Label4"), Tools, {13, 75, 582, 0}, texts);
+    m_tools->setWordWrap(true);
+    m_authors = text(QStringLiteral("Label5"), Authors, {QPoint(28, 130), QSize()}, texts);
+
+    m_ok = new QPushButton(OkText, this);
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setFont(ui::pixelFont(ui::Arial, 24, true));
+    m_ok->setGeometry(QRect(contentsRect().topLeft() + QPoint(526, 161), QSize(59, 31)));
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void AboutPanel::open()
+{
+    // Measured only now: these are the window's only texts in Times New
+    // Roman, and measuring them loads a font that the first frame never uses.
+    if (m_authors->size().isEmpty()) {
+        m_tools->resize(m_tools->width(), m_tools->heightForWidth(m_tools->width()));
+        m_authors->adjustSize();
+    }
+    show();
+    // Keyboards and screen readers land on the one thing to do here. The
+    // button may still hold the focus from before: then the screen reader is
+    // told again where it is.
+    if (m_ok->hasFocus()) {
+        QAccessibleEvent focused(m_ok, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    } else {
+        m_ok->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QColor AboutPanel::shadowColour() const
@@ -66,10 +143,18 @@ void AboutPanel::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-        emit closeRequested();
+        hide();
         event->accept();
         return;
     default:
         QGroupBox::keyPressEvent(event);
     }
+}
+
+void AboutPanel::hideEvent(QHideEvent *event)
+{
+    QGroupBox::hideEvent(event);
+    // Closed itself, not merely out of sight with its window.
+    if (!event->spontaneous() && isHidden())
+        emit closed();
 }

@@ -2,10 +2,17 @@
 
 #include <QGroupBox>
 
+class QLabel;
+class QPushButton;
+
 // The About panel: a frame with its caption in the top edge, filled with one
-// colour right up to the frame. It draws frame and caption itself, because
-// the styles differ here: Fusion draws the frame from an image whose centre
-// shades the fill, and places the caption above the frame, not in it.
+// colour right up to the frame, holding the program's purpose, its credits
+// and an OK button. It places, measures and focuses its own contents; the
+// window only opens it and learns when it has closed.
+//
+// It draws frame and caption itself, because the styles differ here: Fusion
+// draws the frame from an image whose centre shades the fill, and places the
+// caption above the frame, not in it.
 class AboutPanel : public QGroupBox
 {
     Q_OBJECT
@@ -16,18 +23,29 @@ public:
     static constexpr QMargins FrameMargins{2, 16, 2, 2};
     static constexpr int CaptionLeft = 8;
 
-    AboutPanel(const QString &title, QWidget *parent);
+    // Hidden, at its designed place in the parent.
+    explicit AboutPanel(QWidget *parent);
+
+    // Shows the panel with the keyboard focus on its OK button.
+    void open();
 
     // The frame's two lines: the shadow outside, the light inside.
     QColor shadowColour() const;
     QColor lightColour() const;
 
 signals:
-    // Return, Enter or Escape inside the panel: the same as its OK button.
-    void closeRequested();
+    // Hidden again, by its button, a key or the window. Its button may still
+    // hold the keyboard focus: where that goes is the window's to say.
+    void closed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QLabel *m_tools = nullptr;    // measured when the panel first opens
+    QLabel *m_authors = nullptr;  // likewise
+    QPushButton *m_ok = nullptr;
 };

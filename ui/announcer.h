@@ -1,19 +1,37 @@
 #pragma once
 
-#include <QWidget>
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QWidget;
 
 // What a screen reader should say when nothing it follows changes by itself:
 // a number found, say. Orca ignores name changes of plain labels, but it
-// speaks a notification as soon as one shows; so the announcer is an empty,
-// unpainted notification that shows itself anew with each message.
-class Announcer : public QWidget
+// speaks a notification as soon as one shows. So the announcer keeps a few
+// empty, unpainted notifications and shows them in turn, one for each
+// message: Orca drops a "showing" of an object as a duplicate when a newer
+// one of the same object has come in before it got to it. Children touch up
+// to five numbers a second, and a busy Orca falls a second behind: an object
+// speaks again only after the others have, 1.6 s later at that pace.
+class Announcer : public QObject
 {
     Q_OBJECT
 
 public:
+    // The notifications stand in parent, which must show for them to be heard.
     explicit Announcer(QWidget *parent);
 
+    // Every message goes through here.
     void announce(const QString &text);
+
+    static constexpr int Voices = 8;
+
+private:
+    std::array<QWidget *, Voices> m_voices{};
+    int m_next = 0;
 };
 
 namespace ui {
@@ -23,5 +41,10 @@ namespace ui {
 // for the widget's accessible interface, which Qt keeps: before its text or
 // title is first set.
 void exposeAsNotification(QWidget *widget);
+
+// What a screen reader calls an entry of a menu, in place of the text the
+// menu draws (which Qt offers no other way to differ from). Set it before the
+// entry is first read, and again whenever it changes.
+void setAccessibleName(QAction *entry, const QString &name);
 
 }  // namespace ui

@@ -1,11 +1,25 @@
+#include "fonts.h"
 #include "full_screen.h"
-#include "main_window.h"
 #include "platform.h"
+#include "screens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 
 #include <cstdio>
+
+namespace {
+
+int usageError(const QString &error)
+{
+    std::fprintf(stderr, "%s\nUsage: %s [--fullscreen] [--screen N]\nTry '%s --help' for more information.\n",
+                 qPrintable(error), qPrintable(QApplication::applicationName()),
+                 qPrintable(QApplication::applicationName()));
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -16,8 +30,14 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         QStringLiteral("A two-player number race for the classroom whiteboard."));
     const QCommandLineOption fullScreen({QStringLiteral("f"), QStringLiteral("fullscreen")},
-                                        QStringLiteral("Fill the whole screen, the game enlarged to fit it."));
+                                        QStringLiteral("Fill the whole screen, the game enlarged to fit it. "
+                                                       "F11 switches between the window and the full screen."));
     parser.addOption(fullScreen);
+    const QCommandLineOption screenOption(
+        QStringLiteral("screen"),
+        QStringLiteral("Open on screen N (1, 2, ...), not on the one that holds the mouse pointer."),
+        QStringLiteral("N"));
+    parser.addOption(screenOption);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -40,26 +60,35 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
 
-    QString error;
     if (!parser.parse(QApplication::arguments()))
-        error = parser.errorText();
-    else if (!parser.positionalArguments().isEmpty())
-        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\nUsage: %s [--fullscreen]\nTry '%s --help' for more information.\n",
-                     qPrintable(error), qPrintable(QApplication::applicationName()),
-                     qPrintable(QApplication::applicationName()));
-        return 2;
-    }
+        return usageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
     // Answers --help-all, whose list includes the GUI's own options.
     parser.process(QApplication::arguments());
 
+    QScreen *screen = ui::screenUnderPointer();
+    if (parser.isSet(screenOption)) {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        bool number = false;
+        const int n = parser.value(screenOption).toInt(&number);
+        if (!number || n < 1 || n > screens.size()) {
+            std::fprintf(stderr, "There is no screen '%s'. The screens are:\n%s\n",
+                         qPrintable(parser.value(screenOption)), qPrintable(ui::describeScreens()));
+            return 2;
+        }
+        screen = screens[n - 1];
+    }
+    setUpFonts();
+
     if (parser.isSet(fullScreen)) {
-        FullScreenWindow window(QGuiApplication::primaryScreen());
+        FullScreenWindow window(screen);
         window.showOnScreen();
         return QApplication::exec();
     }
     TForm1 form;
+    form.centreOn(screen);
     form.show();
     return QApplication::exec();
 }

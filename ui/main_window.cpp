@@ -4,18 +4,17 @@
 #include "announcer.h"
 #include "board_layout.h"
 #include "cell_label.h"
+#include "fonts.h"
 #include "palette.h"
-#include "platform.h"
+#include "touch_router.h"
 
-#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QPainter>
 #include <QScreen>
-#include <QTouchEvent>
-#include <QWindow>
 
 using race::Level;
 using race::Side;
@@ -34,58 +33,35 @@ const std::array<QString, 3> LevelEntries{QStringLiteral("Очень прост�
                                           QStringLiteral("Сложный")};
 const QString HelpMenu = QStringLiteral("Справка");
 const QString AboutEntry = QStringLiteral("О программе");
-const QString AboutTitle = QStringLiteral("О программе");
-const QString AboutPurpose = QStringLiteral(
-    "      Программа предназначена для развития памяти и внимания с использованием интерактивной доски.");
-const QString AboutTools =
-    QStringLiteral("    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
-const QString AboutAuthors = QStringLiteral("Разработчики: команда number-race, 2026");
-const QString OkText = QStringLiteral("OK");
 // What a screen reader says for a counter and a banner: the label's text
 // alone ("17", "Вы выиграли") would not say whose it is.
 const QString CounterName = QStringLiteral("%1: найдено до %2");
 const QString CounterEmptyName = QStringLiteral("%1: ещё ничего не найдено");
 const QString BannerName = QStringLiteral("%1: %2");
-
-const QString Arial = QStringLiteral("Arial");
-const QString TimesNewRoman = QStringLiteral("Times New Roman");
+const QString CellName = QStringLiteral("%1: %2");
+// The level's menu entry as a screen reader names it: the entry of the level
+// in force is greyed out, and the arrow keys pass over it.
+const QString LevelMenuName = QStringLiteral("Уровень: %1");
 
 constexpr QSize ClientSize{942, 588};
 // A banner is never smaller than designed, whatever its text: it covers the
 // same part of the board for every font.
 constexpr QSize BannerSize{360, 63};
 
-QFont pixelFont(const QString &family, int pixelHeight, bool bold = false)
+QString qstring(std::string_view s)
 {
-    QFont f(family);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
-    return f;
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-QLabel *setUp(QLabel *l, const QString &name, const QString &text, QRect geometry, const QFont &f,
-              race::Rgb colour)
+QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &f, race::Rgb colour,
+              QWidget *parent)
 {
+    auto *l = new QLabel(parent);
     l->setObjectName(name);
     l->setText(text);
     l->setFont(f);
     l->setPalette(ui::labelPalette(l->palette(), colour));
-    l->setGeometry(geometry);
-    return l;
-}
-
-QLabel *label(const QString &name, const QString &text, QRect geometry, const QFont &f,
-              race::Rgb colour, QWidget *parent)
-{
-    return setUp(new QLabel(parent), name, text, geometry, f, colour);
-}
-
-// Sized to its text, from its top left corner.
-QLabel *autoLabel(const QString &name, const QString &text, QPoint at, const QFont &f,
-                  race::Rgb colour, QWidget *parent)
-{
-    QLabel *l = label(name, text, {at, QSize()}, f, colour, parent);
-    l->adjustSize();
+    l->move(at);
     return l;
 }
 
@@ -100,10 +76,6 @@ void makeOpaque(QLabel *l, race::Rgb text, race::Rgb background)
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
 {
-    // Where Arial and Times New Roman are missing, their metric twins keep
-    // every text at its designed size. Only used when the family is absent.
-    QFont::insertSubstitution(Arial, QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(TimesNewRoman, QStringLiteral("Liberation Serif"));
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
 
@@ -111,37 +83,56 @@ TForm1::TForm1(QWidget *parent)
     m_client->setObjectName(QStringLiteral("Client"));
     m_client->setAutoFillBackground(true);
     m_client->setPalette(ui::labelPalette(m_client->palette(), race::clBlack, race::WindowColor));
-    m_client->setFont(pixelFont(Arial, 45));
-    // Both children touch at once: see eventFilter().
-    m_client->setAttribute(Qt::WA_AcceptTouchEvents);
-    m_client->installEventFilter(this);
+    m_client->setFont(ui::pixelFont(ui::Arial, 45));
     setCentralWidget(m_client);
+    // Both children touch at once.
+    new TouchRouter(m_client);
 
     // Creation order is stacking order: later controls lie above earlier ones.
     createBoard(Side::Left);
     createBoard(Side::Right);
     createLabels();
-    createAboutPanel();
+    m_about = new AboutPanel(m_client);
+    // The panel's button may still hold the focus as it closes, and a screen
+    // reader would go on saying it is there: the window takes it back, which
+    // tells the screen reader so, and lets it go again. (Kept, the window would
+    // be announced anew each time the menus hand the focus back to it, over
+    // the menu entry the user has just reached.)
+    connect(m_about, &AboutPanel::closed, this, [this] {
+        if (m_about->isAncestorOf(QApplication::focusWidget())) {
+            setFocus(Qt::OtherFocusReason);
+            clearFocus();
+        }
+    });
     m_announcer = new Announcer(m_client);
     createMenu();
+    createKeys();
 
     // The menu bar takes what the layout gives it, which is not always its
     // size hint (a pixel more on Windows): measure the client area as laid out.
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     layout()->activate();
     resize(width(), height() + ClientSize.height() - m_client->height());
+    m_designed = size();
     FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The screen is drawn at its own scale again for whatever comes after.
+    if (m_screenScale)
+        m_screenScale->restore();
 }
 
 void TForm1::createBoard(Side side)
 {
-    const QFont numbers = pixelFont(Arial, 36, true);
+    const QFont numbers = ui::pixelFont(ui::Arial, 36, true);
     const QString player = PlayerTitles[race::sideIndex(side)];
     const BoardLayout::Arrangement &board = BoardLayout::arrangement(side);
     for (int row = 0; row < BoardLayout::Rows; ++row) {
         for (int column = 0; column < BoardLayout::Columns; ++column) {
             const int n = board[row][column];
-            auto *cell = new CellLabel(QStringLiteral("%1: %2").arg(player).arg(n), n, m_client);
+            auto *cell = new CellLabel(CellName.arg(player).arg(n), n, m_client);
             cell->setObjectName(BoardLayout::cellName(side, n));
             cell->setFont(numbers);
             cell->setGeometry(BoardLayout::cellRect(side, row, column));
@@ -153,71 +144,29 @@ void TForm1::createBoard(Side side)
 
 void TForm1::createLabels()
 {
-    const QFont title = pixelFont(Arial, 29);
-    autoLabel(QStringLiteral("Ll"), PlayerTitles[0], {193, 2}, title, race::clBlack, m_client);
-    autoLabel(QStringLiteral("Lr"), PlayerTitles[1], {652, 4}, title, race::clBlack, m_client);
+    const QFont title = ui::pixelFont(ui::Arial, 29);
+    label(QStringLiteral("Ll"), PlayerTitles[0], {193, 2}, title, race::clBlack, m_client)->adjustSize();
+    label(QStringLiteral("Lr"), PlayerTitles[1], {652, 4}, title, race::clBlack, m_client)->adjustSize();
 
-    const QFont counter = pixelFont(Arial, 37, true);
+    const QFont counter = ui::pixelFont(ui::Arial, 37, true);
     const std::array<QPoint, 2> counterAt{QPoint(216, 41), QPoint(678, 41)};
     const std::array<QPoint, 2> bannerAt{QPoint(54, 231), QPoint(520, 231)};
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
-        m_counters[i] = autoLabel(QStringLiteral("L%1").arg(i + 1), QString(), counterAt[i], counter,
-                                  race::clNavy, m_client);
+        m_counters[i] = label(QStringLiteral("L%1").arg(i + 1), QString(), counterAt[i], counter, race::clNavy,
+                              m_client);
+        m_counters[i]->adjustSize();
         makeOpaque(m_counters[i], race::clNavy, race::WindowColor);
     }
-    const QFont banner = pixelFont(Arial, 53, true);
+    const QFont banner = ui::pixelFont(ui::Arial, 53, true);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
-        auto *shown = new QLabel(m_client);
-        // A screen reader announces it as it shows: the result, with whose it is.
-        ui::exposeAsNotification(shown);
         // Sized when it first shows: see showRace().
-        m_banners[i] = setUp(shown, QStringLiteral("Label%1").arg(i + 1),
-                             QString::fromUtf8(race::WonText.data(), race::WonText.size()),
-                             {bannerAt[i], QSize()}, banner, race::clBlack);
+        m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1), qstring(race::WonText),
+                             bannerAt[i], banner, race::clBlack, m_client);
         m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], race::clBlack, race::CellColor);
     }
-}
-
-void TForm1::createAboutPanel()
-{
-    m_about = new AboutPanel(AboutTitle, m_client);
-    m_about->setObjectName(QStringLiteral("GroupBox1"));
-    m_about->setGeometry(104, 112, 612, 225);
-    m_about->setFont(pixelFont(Arial, 27));
-    m_about->setAutoFillBackground(true);
-    m_about->setPalette(ui::labelPalette(m_about->palette(), race::clBlack, race::AboutColor));
-
-    // The texts stand in the client area, a widget of their own: Qt tells
-    // screen readers that a group box's own children are labelled by its
-    // caption, and Orca reads out no label that labels something. So placed,
-    // they are read out with the panel's name when its button takes the focus.
-    auto *texts = new QWidget(m_about);
-    texts->setObjectName(QStringLiteral("AboutText"));
-    texts->setGeometry(m_about->contentsRect());
-
-    const QFont text = pixelFont(TimesNewRoman, 24);
-    QLabel *purpose = label(QStringLiteral("Label3"), AboutPurpose, {QPoint(14, 24), QSize(597, 52)}, text,
-                            race::clBlack, texts);
-    purpose->setWordWrap(true);
-    purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    m_aboutTools = label(QStringLiteral("Label4"), AboutTools, {QPoint(13, 75), QSize(582, 0)}, text,
-                         race::clBlack, texts);
-    m_aboutTools->setWordWrap(true);
-    // Sized when the panel first shows: see ShowAbout().
-    m_aboutAuthors = label(QStringLiteral("Label5"), AboutAuthors, {QPoint(28, 130), QSize()}, text,
-                           race::clBlack, texts);
-
-    const QPoint o = m_about->contentsRect().topLeft();
-    m_aboutOk = new QPushButton(OkText, m_about);
-    m_aboutOk->setObjectName(QStringLiteral("Button1"));
-    m_aboutOk->setFont(pixelFont(Arial, 24, true));
-    m_aboutOk->setGeometry(QRect(o + QPoint(526, 161), QSize(59, 31)));
-    connect(m_aboutOk, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(m_about, &AboutPanel::closeRequested, this, &TForm1::Button1Click);
 }
 
 void TForm1::createMenu()
@@ -244,13 +193,13 @@ void TForm1::createMenu()
     bar->addMenu(file);
 
     QMenu *settings = submenu(bar, QStringLiteral("MenuItem4"), SettingsMenu);
-    QMenu *level = submenu(settings, QStringLiteral("MenuItem5"), LevelMenu);
+    m_levelMenu = submenu(settings, QStringLiteral("MenuItem5"), LevelMenu);
     m_levelEntries = {
-        entry(level, QStringLiteral("MenuItem6"), LevelEntries[0], &TForm1::MenuItem6Click),
-        entry(level, QStringLiteral("MenuItem7"), LevelEntries[1], &TForm1::MenuItem7Click),
-        entry(level, QStringLiteral("MenuItem8"), LevelEntries[2], &TForm1::MenuItem8Click),
+        entry(m_levelMenu, QStringLiteral("MenuItem6"), LevelEntries[0], &TForm1::MenuItem6Click),
+        entry(m_levelMenu, QStringLiteral("MenuItem7"), LevelEntries[1], &TForm1::MenuItem7Click),
+        entry(m_levelMenu, QStringLiteral("MenuItem8"), LevelEntries[2], &TForm1::MenuItem8Click),
     };
-    settings->addMenu(level);
+    settings->addMenu(m_levelMenu);
     bar->addMenu(settings);
 
     QMenu *help = submenu(bar, QStringLiteral("MenuItem9"), HelpMenu);
@@ -258,14 +207,142 @@ void TForm1::createMenu()
     bar->addMenu(help);
 }
 
+void TForm1::createKeys()
+{
+    // The keys of desktop programs, none of them in the menu. Escape leaves
+    // nothing: children at the board reach the keyboard too.
+    auto key = [this](const QString &name, Qt::Key k, auto handler) {
+        auto *action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(k);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    // F10 opens the first menu, as Alt lets the keyboard into the menu bar.
+    key(QStringLiteral("MenuKey"), Qt::Key_F10, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    // F11 makes a new native window, which must not happen while the old one
+    // is still busy with the key: after it, then.
+    key(QStringLiteral("FullScreenKey"), Qt::Key_F11,
+        [this] { QMetaObject::invokeMethod(this, &TForm1::switchFullScreen, Qt::QueuedConnection); });
+}
+
 void TForm1::FormCreate()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(centredTopLeft(screen->size(), size()));
+    centreOn(ui::screenUnderPointer());
     // The race starts at the easy level with both banners hidden, and so
     // does the panel; showRace() brings every control in line with that.
     m_about->hide();
     showRace();
+}
+
+void TForm1::centreOn(QScreen *screen)
+{
+    if (!screen)
+        return;
+    setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    move(area.topLeft() + centredTopLeft(area.size(), size()));
+}
+
+void TForm1::scaleScreen(QScreen *filled)
+{
+    // Qt takes a window's scale from its screen when it makes the native
+    // window: the old one goes before the scale changes, a new one comes with
+    // the next show.
+    if (windowHandle()) {
+        hide();
+        destroy();
+    }
+    if (m_screenScale)
+        m_screenScale->restore();
+    m_screenScale.reset();
+    if (filled)
+        m_screenScale = ScreenScale::fit(filled, m_designed);
+}
+
+namespace {
+
+QSize devicePixels(const QScreen *screen)
+{
+    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+}
+
+}  // namespace
+
+void TForm1::showFullScreenOn(QScreen *screen)
+{
+    if (!screen)
+        return;
+    scaleScreen(screen);
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    showFullScreen();
+    m_filledDevicePixels = devicePixels(screen);
+    // Queued: the window is made anew, which must not happen inside Qt's own
+    // handling of the screen's change.
+    connect(screen, &QScreen::geometryChanged, this, &TForm1::refit,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+}
+
+void TForm1::refit()
+{
+    // A new scale changes the screen's logical size too, which calls this
+    // again: only other device pixels ask for a new fit.
+    QScreen *on = screen();
+    if (fillsScreen() && on && devicePixels(on) != m_filledDevicePixels)
+        showFullScreenOn(on);
+}
+
+void TForm1::showWindowedOn(QScreen *screen)
+{
+    if (!screen)
+        return;
+    scaleScreen(nullptr);
+    setWindowState(Qt::WindowNoState);
+    resize(m_designed);
+    centreOn(screen);
+    show();
+}
+
+void TForm1::switchFullScreen()
+{
+    QScreen *on = screen();
+    if (fillsScreen())
+        showWindowedOn(on);
+    else
+        showFullScreenOn(on);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    // Filling a screen, the designed window stands in its middle; on a screen
+    // smaller than the design, the menu bar stays in reach at the top left.
+    QMargins margins;
+    if (fillsScreen()) {
+        const QPoint at = centredTopLeft(size(), m_designed);
+        margins = {std::max(at.x(), 0), std::max(at.y(), 0), 0, 0};
+        margins.setRight(std::max(width() - margins.left() - m_designed.width(), 0));
+        margins.setBottom(std::max(height() - margins.top() - m_designed.height(), 0));
+    }
+    if (contentsMargins() != margins) {
+        setContentsMargins(margins);
+        // The layout has had this resize already: it must follow at once.
+        layout()->activate();
+    }
+    QMainWindow::resizeEvent(event);
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    // Around the designed window, when it fills a screen: the window colour.
+    if (!contentsMargins().isNull()) {
+        QPainter p(this);
+        p.fillRect(rect(), ui::colour(race::WindowColor));
+    }
+    QMainWindow::paintEvent(event);
 }
 
 void TForm1::NumberClick(Side side, int n)
@@ -279,22 +356,7 @@ void TForm1::NumberClick(Side side, int n)
 
 void TForm1::ShowAbout()
 {
-    // Measured only now: these are the window's only texts in Times New
-    // Roman, and measuring them loads a font that the first frame never uses.
-    if (m_aboutAuthors->size().isEmpty()) {
-        m_aboutTools->resize(m_aboutTools->width(), m_aboutTools->heightForWidth(m_aboutTools->width()));
-        m_aboutAuthors->adjustSize();
-    }
-    m_about->show();
-    // Keyboards and screen readers land on the one thing to do there. Nothing
-    // else in the window takes the focus, so the button may still hold it from
-    // the last opening: then the screen reader is told again where it is.
-    if (m_aboutOk->hasFocus()) {
-        QAccessibleEvent focused(m_aboutOk, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focused);
-    } else {
-        m_aboutOk->setFocus();
-    }
+    m_about->open();
 }
 
 void TForm1::HideAbout()
@@ -316,7 +378,6 @@ void TForm1::MenuItem2Click()
 
 void TForm1::MenuItem3Click()
 {
-    // The top-level window, which is this one unless it stands inside the full-screen one.
     window()->close();
 }
 
@@ -326,67 +387,9 @@ void TForm1::MenuItem8Click() { selectLevel(Level::Hard); }
 void TForm1::MenuItem10Click() { ShowAbout(); }
 void TForm1::Button1Click() { HideAbout(); }
 
-bool TForm1::event(QEvent *event)
-{
-    // Touch is counted on the native window (see eventFilter()), which Qt
-    // makes when the window is first shown, and anew should it ever have to.
-    // Inside the full-screen window, that is the outer window's, there when
-    // this one shows.
-    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) {
-        if (QWindow *native = window()->windowHandle())
-            native->installEventFilter(this);
-    }
-    return QMainWindow::event(event);
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool isTouch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate ||
-                         event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel;
-    if (!isTouch)
-        return QMainWindow::eventFilter(watched, event);
-
-    if (watched == window()->windowHandle()) {
-        // Every touch point of the window passes here once, whichever widget
-        // Qt then routes it to: a touch pad sends all points to the widget the
-        // first finger landed on, so the widgets are the wrong place to count.
-        // Qt goes on routing it, so the menu bar still gets its own touches.
-        if (event->type() != QEvent::TouchCancel)
-            touch(*static_cast<QTouchEvent *>(event));
-        return false;
-    }
-    if (watched == m_client) {
-        // The board takes its touches, so that Qt makes up no mouse press
-        // that would count them a second time.
-        event->accept();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::touch(const QTouchEvent &event)
-{
-    // An open menu takes the next touch to close itself, as it takes a click.
-    if (QApplication::activePopupWidget())
-        return;
-    // Each finger counts once, where it comes down, on the control a mouse
-    // click there would reach: a disabled cell is passed over, to the board
-    // beneath it.
-    for (const QEventPoint &point : event.points()) {
-        if (point.state() != QEventPoint::Pressed)
-            continue;
-        QWidget *control = m_client->childAt(m_client->mapFromGlobal(point.globalPosition()).toPoint());
-        if (!control || !control->isEnabled())
-            continue;
-        if (auto *cell = qobject_cast<CellLabel *>(control))
-            cell->activate();
-        else if (control == m_aboutOk)
-            m_aboutOk->click();
-    }
-}
-
 void TForm1::showRace()
 {
+    // Every cell compares what it shows itself.
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         const int progress = m_race.progress(side);
@@ -402,41 +405,51 @@ void TForm1::showRace()
                 status = CellLabel::Status::Next;
             m_cells[i][n - race::FirstNumber]->setLook({cell, status});
         }
-
-        // The accessible names carry the texts, so comparing them finds every change.
-        const QString &player = PlayerTitles[i];
-        QLabel *counter = m_counters[i];
-        const QString progressText = QString::fromStdString(m_race.counterText(side));
-        const QString counterName =
-            progressText.isEmpty() ? CounterEmptyName.arg(player) : CounterName.arg(player, progressText);
-        if (counter->accessibleName() != counterName) {
-            counter->setText(progressText);
-            counter->adjustSize();
-            counter->setAccessibleName(counterName);
-        }
-
-        const race::Banner &banner = m_race.banner(side);
-        QLabel *shownBanner = m_banners[i];
-        const QString caption = QString::fromUtf8(banner.caption.data(), qsizetype(banner.caption.size()));
-        const QString bannerName = BannerName.arg(player, caption);
-        if (shownBanner->accessibleName() != bannerName) {
-            shownBanner->setText(caption);
-            shownBanner->setAccessibleName(bannerName);
-        }
-        // Measured only when it shows: a hidden banner's big text would load
-        // a font size that the first frame never uses.
-        if (banner.visible) {
-            const QSize bannerSize = shownBanner->sizeHint().expandedTo(BannerSize);
-            if (shownBanner->size() != bannerSize)
-                shownBanner->resize(bannerSize);
-        }
-        if (shownBanner->palette().color(QPalette::Window) != ui::colour(banner.color))
-            makeOpaque(shownBanner, race::clBlack, banner.color);
-        // The desktop's screen readers hear it from the banner itself as it shows.
-        if (banner.visible && shownBanner->isHidden())
-            platform::announce(bannerName);
-        shownBanner->setVisible(banner.visible);
     }
-    for (Level level : race::Levels)
-        m_levelEntries[static_cast<std::size_t>(level)]->setEnabled(m_race.levelEntryEnabled(level));
+
+    // The rest: what the race has now, against what was shown last.
+    Shown now;
+    for (Side side : race::Sides) {
+        const std::size_t i = race::sideIndex(side);
+        now.counters[i] = m_race.counterText(side);
+        now.banners[i] = m_race.banner(side);
+    }
+    now.level = m_race.level();
+
+    for (Side side : race::Sides) {
+        const std::size_t i = race::sideIndex(side);
+        const QString &player = PlayerTitles[i];
+        if (!m_shown || m_shown->counters[i] != now.counters[i]) {
+            const QString progress = qstring(now.counters[i]);
+            QLabel *counter = m_counters[i];
+            counter->setText(progress);
+            counter->adjustSize();
+            counter->setAccessibleName(progress.isEmpty() ? CounterEmptyName.arg(player)
+                                                          : CounterName.arg(player, progress));
+        }
+        if (!m_shown || m_shown->banners[i] != now.banners[i]) {
+            const race::Banner &banner = now.banners[i];
+            QLabel *shown = m_banners[i];
+            const QString caption = qstring(banner.caption);
+            shown->setText(caption);
+            shown->setAccessibleName(BannerName.arg(player, caption));
+            makeOpaque(shown, race::clBlack, banner.color);
+            // Measured only when it shows: a hidden banner's big text would
+            // load a font size that the first frame never uses.
+            if (banner.visible)
+                shown->resize(shown->sizeHint().expandedTo(BannerSize));
+            const bool appears = banner.visible && !shown->isVisibleTo(m_client);
+            shown->setVisible(banner.visible);
+            // The result, with whose it is, as it appears.
+            if (appears)
+                m_announcer->announce(shown->accessibleName());
+        }
+    }
+    if (!m_shown || m_shown->level != now.level) {
+        for (Level level : race::Levels)
+            m_levelEntries[static_cast<std::size_t>(level)]->setEnabled(m_race.levelEntryEnabled(level));
+        ui::setAccessibleName(m_levelMenu->menuAction(),
+                              LevelMenuName.arg(LevelEntries[static_cast<std::size_t>(now.level)]));
+    }
+    m_shown = now;
 }

@@ -11,6 +11,11 @@ speaks of its own accord: a notification that shows (Orca reads its role,
 name and texts), and the object that takes the focus (read with the panel
 around it, its name and texts). A label's changed name
 is not among them: Orca ignores it.
+
+Orca does not act on every "showing" it receives: it skips one when, by the
+time it gets to it, a newer "showing" of the same object has already come in
+(Orca's "appears to be duplicate state-changed event"). The listener counts
+what such an Orca, running up to ORCA_LAG seconds behind, would still speak.
 """
 
 import os
@@ -30,9 +35,14 @@ PLAYERS = ("Игрок 1", "Игрок 2")
 WON, LOST = "Вы выиграли", "Вы проиграли"
 ABOUT = "О программе"
 PURPOSE = "Программа предназначена для развития памяти и внимания"
+LEVEL = "Уровень: %s"
 
 KEYSYMS = {"Return": 0xFF0D, "KP_Enter": 0xFF8D, "Escape": 0xFF1B}
 PATIENCE = float(os.environ.get("ATSPI_PATIENCE", "10"))
+# How far behind the events a busy screen reader may fall; a child's fast
+# pace is five touches a second.
+ORCA_LAG = 1.0
+FAST_PACE = 0.2
 
 
 class Failure(Exception):
@@ -80,6 +90,9 @@ class Heard:
 
     def __init__(self):
         self.events = []
+        # Every "showing" as it came in: (time, object, appeared).
+        self.showings = []
+        self.focus = None
         pyatspi.Registry.registerEventListener(
             self._on_event, "object:state-changed:showing", "object:state-changed:focused", "focus:",
             "object:property-change:accessible-name")
@@ -91,21 +104,39 @@ class Heard:
         except Exception:  # an object that is already gone says nothing
             return
         if event.type.startswith("object:state-changed:showing"):
+            showing = (time.monotonic(), event.source, bool(event.detail1))
+            self.showings.append(showing)
             # Only a notification is read as it shows, and only when it appears.
             if role == pyatspi.ROLE_NOTIFICATION and event.detail1:
-                self.events.append(("notification", name))
+                self.events.append(("notification", name, showing))
         elif event.type.startswith("focus"):
+            # Told again that the focus is where it is, a screen reader says nothing.
+            if event.source == self.focus:
+                return
+            self.focus = event.source
             if role not in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU):
                 self.events.append(("focus", role, name))
+
+    def _spoken(self, event):
+        """Whether an Orca that gets to the event ORCA_LAG seconds late still speaks it."""
+        if event[0] != "notification":
+            return True
+        showing = event[2]
+        newest = [s for s in self.showings if s[0] <= showing[0] + ORCA_LAG][-1]
+        return newest is showing or newest[1] != showing[1] or not newest[2]
 
     def take(self, expected, what):
         """Waits until `expected` has been heard, then checks that nothing else was."""
         pump(lambda: len(self.events) >= len(expected))
         # Anything more that was said (twice, say); silence is awaited longer,
         # so that a late word is not blamed on the next step.
-        pump(timeout=0.3 if expected else PATIENCE / 10)
+        pump(timeout=max(0.3, ORCA_LAG) if expected else PATIENCE / 10)
         got, self.events = self.events, []
+        dropped = [e[1] for e in got if not self._spoken(e)]
+        got = [e[:2] if e[0] == "notification" else e for e in got]
+        self.showings = []
         check(got == expected, "%s: heard %r, expected %r" % (what, got, expected))
+        check(not dropped, "%s: a screen reader %.1f s behind would drop %r" % (what, ORCA_LAG, dropped))
 
 
 def lookup(root, role, name):
@@ -165,12 +196,15 @@ def session(program):
         pump(timeout=0.5)
         heard.events.clear()
 
-        # The tree: cells are labels with whose number they are; banners and
-        # the announcer of found numbers are notifications, hidden until they
-        # have something to say.
+        # The tree: cells and banners are labels with whose they are; the
+        # announcer's voices are notifications, hidden until they have
+        # something to say.
         cells = {(side, n): find(frame, pyatspi.ROLE_LABEL, "%s: %d" % (player, n))
                  for side, player in enumerate(PLAYERS) for n in range(2, 51)}
-        banners = [find(frame, pyatspi.ROLE_NOTIFICATION, "%s: %s" % (player, WON)) for player in PLAYERS]
+        banners = [find(frame, pyatspi.ROLE_LABEL, "%s: %s" % (player, WON)) for player in PLAYERS]
+        # The level in force, which its greyed entry cannot say.
+        check(pyatspi.findDescendant(root, lambda o: o.name == LEVEL % "Простой") is not None,
+              "no menu says the level in force")
         panel = find(frame, pyatspi.ROLE_PANEL, ABOUT)
         for hidden in banners + [panel]:
             check(not showing(hidden), "%r shows at the start" % hidden.name)
@@ -187,28 +221,37 @@ def session(program):
         click(cells[(0, 3)])
         click(cells[(1, 7)])
         heard.take([], "wrong numbers")
-        for n in range(2, 50):
+        for n in range(2, 5):
             click(cells[(0, n)])
             heard.take([("notification", "Игрок 1: %d" % n)], "left %d" % n)
-        click(cells[(1, 2)], near_top=True)
-        heard.take([("notification", "Игрок 2: 2")], "right 2")
+        # Both children at a fast pace, their touches interleaved.
+        expected = []
+        for n in range(5, 50):
+            click(cells[(0, n)])
+            pump(timeout=FAST_PACE)
+            expected.append(("notification", "Игрок 1: %d" % n))
+            if n - 3 <= 25:
+                click(cells[(1, n - 3)])
+                pump(timeout=FAST_PACE)
+                expected.append(("notification", "Игрок 2: %d" % (n - 3)))
+        heard.take(expected, "both players at %d touches a second" % round(1 / FAST_PACE))
 
         # The win: the number, then both results, each with whose it is.
         click(cells[(0, 50)])
         heard.take([("notification", "Игрок 1: 50"), ("notification", "Игрок 1: " + WON),
                     ("notification", "Игрок 2: " + LOST)], "the win")
         check(all(showing(banner) for banner in banners), "a banner is not showing after the win")
-        click(cells[(1, 3)], near_top=True)
-        heard.take([("notification", "Игрок 2: 3")], "the loser plays on")
+        click(cells[(1, 26)], near_top=True)
+        heard.take([("notification", "Игрок 2: 26")], "the loser plays on")
 
         # The About panel is read as it opens, OK takes the focus, and each of
-        # these keys closes it.
+        # these keys closes it; the focus goes back to the window.
         for key in ("Return", "KP_Enter", "Escape"):
             open_about(root, heard)
             check(showing(panel), "the About panel is not showing")
             press(key)
             check(pump(lambda: not showing(panel)), "%s did not close the About panel" % key)
-            heard.take([], "closing the About panel with " + key)
+            heard.take([("focus", pyatspi.ROLE_FRAME, CAPTION)], "closing the About panel with " + key)
         check(app.poll() is None, "the program ended by itself (status %s)" % app.returncode)
     finally:
         if app.poll() is None:

@@ -18,9 +18,11 @@ command -v valgrind >/dev/null || { echo "FAIL: valgrind not found (Debian packa
 mkdir -p "$2"
 rm -f "$log"
 
+source=$(cd "$here/../.." && pwd)
+
 E2E_PATIENCE=15 E2E_SESSION=race "$here/run_e2e.sh" \
     valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
-    --num-callers=40 --child-silent-after-fork=yes --log-file="$log" "$program"
+    --num-callers=40 --child-silent-after-fork=yes --fullpath-after="$source/" --log-file="$log" "$program"
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAIL: the session under valgrind failed (status $status); valgrind's log: $log" >&2
@@ -32,16 +34,10 @@ if grep -nE 'Invalid (read|write|free)|Mismatched free|Source and destination ov
     echo "FAIL: memcheck saw invalid memory use; see $log" >&2
     failures=1
 fi
-# A loss record is a block of lines from "are definitely/indirectly lost" to
-# the next blank line; count those that pass through our own code.
-ours=$(awk '/are (definitely|indirectly) lost/ { block = $0; inblock = 1; next }
-            inblock && /^==[0-9]+== *$/ { if (block ~ /TForm1|CellLabel|race::|BoardLayout|ui::colours|\(main\.cpp/) { print block; n++ } inblock = 0; next }
-            inblock { block = block "\n" $0 }
-            END { exit n > 0 }' "$log") || {
-    echo "$ours" >&2
+if ! "$here/own_leaks.sh" "$log" >&2; then
     echo "FAIL: memory allocated by the program's own code was lost; see $log" >&2
     failures=1
-}
+fi
 grep -E 'ERROR SUMMARY|definitely lost:|indirectly lost:|still reachable:' "$log"
 [ $failures -eq 0 ] && echo "PASS: no invalid memory use and no leak from the program's own code"
 exit $failures

@@ -1,0 +1,180 @@
+// A teacher's laptop drives the whiteboard as a second, extended screen. The
+// window opens on the screen that holds the mouse pointer, centred on it at
+// its real place; the full screen and F11 fill the screen the window is on.
+// Runs once with the laptop as the primary screen on the left, and once with
+// it as the primary screen on the right of the board (see CMakeLists.txt).
+// (The offscreen platform orders its screens by name: "Laptop" comes first
+// and is the primary screen.)
+
+#include "window_driver.h"
+
+#include "screens.h"
+
+#include <QCursor>
+
+using namespace testing_window;
+
+Q_DECLARE_METATYPE(QScreen *)
+
+namespace {
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    qFatal("no screen %s", qPrintable(name));
+}
+
+// Where the designed window stands centred on the screen's available area.
+QPoint centredOn(const QScreen *screen, QSize window)
+{
+    const QRect area = screen->availableGeometry();
+    return area.topLeft() + centredTopLeft(area.size(), window);
+}
+
+// The largest scale at which the designed window fits the screen.
+qreal fitOn(const QScreen *screen, QSize window)
+{
+    const QSizeF device = QSizeF(screen->size()) * screen->devicePixelRatio();
+    return std::max(1.0, std::min(device.width() / window.width(), device.height() / window.height()));
+}
+
+}  // namespace
+
+class ScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowOpensCentredOnTheScreenOfThePointer_data();
+    void windowOpensCentredOnTheScreenOfThePointer();
+    void aScreenChosenByNumberIsUsed_data();
+    void aScreenChosenByNumberIsUsed();
+    void fullScreenFillsItsScreenAlone_data();
+    void fullScreenFillsItsScreenAlone();
+    void f11FillsTheScreenTheWindowIsOn_data();
+    void f11FillsTheScreenTheWindowIsOn();
+    void screensAreListedWithTheirSizes();
+
+private:
+    static void addScreens();
+    QSize designed;
+};
+
+void ScreensTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::primaryScreen()->name(), QStringLiteral("Laptop"));
+    TForm1 form;
+    designed = form.size();
+}
+
+void ScreensTest::addScreens()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("laptop") << QStringLiteral("Laptop");
+    QTest::newRow("board") << QStringLiteral("Whiteboard");
+}
+
+void ScreensTest::windowOpensCentredOnTheScreenOfThePointer_data() { addScreens(); }
+
+void ScreensTest::windowOpensCentredOnTheScreenOfThePointer()
+{
+    QFETCH(QString, screen);
+    QScreen *target = screenNamed(screen);
+    QCursor::setPos(target->geometry().topLeft() + QPoint(10, 10));
+    QCOMPARE(ui::screenUnderPointer(), target);
+
+    Window w;
+    QCOMPARE(w->screen(), target);
+    QCOMPARE(w->pos(), centredOn(target, w->size()));
+    QVERIFY(target->geometry().contains(w->geometry()));
+    // Clicks reach it there.
+    w.click(Side::Right, 2);
+    QCOMPARE(w.counter(Side::Right), QStringLiteral("2"));
+}
+
+void ScreensTest::aScreenChosenByNumberIsUsed_data() { addScreens(); }
+
+void ScreensTest::aScreenChosenByNumberIsUsed()
+{
+    QFETCH(QString, screen);
+    QScreen *target = screenNamed(screen);
+    // The pointer on the other screen: --screen N wins over it.
+    for (QScreen *other : QGuiApplication::screens()) {
+        if (other != target)
+            QCursor::setPos(other->geometry().center());
+    }
+    TForm1 form;
+    form.centreOn(target);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.screen(), target);
+    QCOMPARE(form.pos(), centredOn(target, form.size()));
+}
+
+void ScreensTest::fullScreenFillsItsScreenAlone_data() { addScreens(); }
+
+void ScreensTest::fullScreenFillsItsScreenAlone()
+{
+    QFETCH(QString, screen);
+    QScreen *target = screenNamed(screen);
+    QScreen *other = QGuiApplication::screens().at(QGuiApplication::screens().indexOf(target) == 0 ? 1 : 0);
+    {
+        Window w(Opening::FullScreen, target);
+        QCOMPARE(w->screen(), target);
+        QCOMPARE(w->geometry(), target->geometry());
+        QVERIFY2(qAbs(w->devicePixelRatio() - fitOn(target, designed)) < 1e-3,
+                 qPrintable(QString::number(w->devicePixelRatio())));
+        // The other screen keeps its own scale.
+        QCOMPARE(other->devicePixelRatio(), 1.0);
+        w.click(Side::Left, 2);
+        QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));
+        QCOMPARE(w.pixel(w.shown(), BoardLayout::cellRectOf(Side::Left, 2).topLeft()), colour(race::CellColor));
+    }
+    // Closed, the screen is back at its own scale for whatever comes after.
+    QCOMPARE(target->devicePixelRatio(), 1.0);
+}
+
+void ScreensTest::f11FillsTheScreenTheWindowIsOn_data() { addScreens(); }
+
+void ScreensTest::f11FillsTheScreenTheWindowIsOn()
+{
+    QFETCH(QString, screen);
+    QScreen *target = screenNamed(screen);
+    QCursor::setPos(target->geometry().center());
+    Window w;
+    QCOMPARE(w->screen(), target);
+    w.key(Qt::Key_F11);
+    QTRY_VERIFY(w->fillsScreen());
+    w.waitUntilShown();
+    QCOMPARE(w->screen(), target);
+    QCOMPARE(w->geometry(), target->geometry());
+    QVERIFY(qAbs(w->devicePixelRatio() - fitOn(target, designed)) < 1e-3);
+
+    w.key(Qt::Key_F11);
+    QTRY_VERIFY(!w->fillsScreen());
+    w.waitUntilShown();
+    QCOMPARE(w->screen(), target);
+    QCOMPARE(w->size(), designed);
+    QCOMPARE(w->pos(), centredOn(target, designed));
+    QCOMPARE(w->devicePixelRatio(), 1.0);
+}
+
+void ScreensTest::screensAreListedWithTheirSizes()
+{
+    // What --screen answers for a screen that does not exist.
+    const QString laptop = QGuiApplication::primaryScreen()->geometry().x() == 0
+                               ? QStringLiteral("1: 1366 x 768 at 0, 0 (Laptop)")
+                               : QStringLiteral("1: 1366 x 768 at 1920, 0 (Laptop)");
+    const QString board = QGuiApplication::primaryScreen()->geometry().x() == 0
+                              ? QStringLiteral("2: 1920 x 1080 at 1366, 0 (Whiteboard)")
+                              : QStringLiteral("2: 1920 x 1080 at 0, 0 (Whiteboard)");
+    QCOMPARE(ui::describeScreens(), laptop + QLatin1Char('\n') + board);
+}
+
+QTEST_MAIN(ScreensTest)
+#include "screens_test.moc"

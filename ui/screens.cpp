@@ -1,0 +1,63 @@
+#include "screens.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+
+// Qt has no public way to set a screen's scale once the application runs. Its
+// per-screen factor (what QT_SCREEN_SCALE_FACTORS sets at start) is the one
+// that scales fonts, widgets and input alike, so the full screen sets that.
+// A private API: the .deb depends on the exact Qt it was built against.
+#include <QtGui/private/qhighdpiscaling_p.h>
+
+#include <algorithm>
+
+namespace ui {
+
+QScreen *screenUnderPointer()
+{
+    if (QScreen *screen = QGuiApplication::screenAt(QCursor::pos()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+QString describeScreens()
+{
+    QStringList lines;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const QRect g = screens[i]->geometry();
+        lines << QStringLiteral("%1: %2 x %3 at %4, %5 (%6)")
+                     .arg(i + 1)
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(screens[i]->name());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace ui
+
+ScreenScale ScreenScale::fit(QScreen *screen, QSizeF content)
+{
+    // The factor Qt scales by is its global one (QT_SCALE_FACTOR) times the
+    // screen's own; the global one stays, the screen's makes up the rest.
+    const qreal global = QHighDpiScaling::factor(static_cast<const QScreen *>(nullptr));
+    const qreal before = QHighDpiScaling::factor(screen) / global;
+    // What the platform scales by itself (Wayland, macOS) stays under Qt's factor.
+    const qreal native = screen->devicePixelRatio() / QHighDpiScaling::factor(screen);
+    const QSizeF device = QSizeF(screen->geometry().size()) * screen->devicePixelRatio();
+    const qreal fit = std::max(qreal(1), std::min(device.width() / content.width(),
+                                                  device.height() / content.height()));
+    QHighDpiScaling::setScreenFactor(screen, fit / native / global);
+    return ScreenScale(screen, before);
+}
+
+void ScreenScale::restore() const
+{
+    if (m_screen)
+        QHighDpiScaling::setScreenFactor(m_screen, m_before);
+}

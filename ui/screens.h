@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPointer>
+#include <QScreen>
+#include <QSizeF>
+#include <QString>
+
+
+namespace ui {
+
+// The screen that holds the mouse pointer (where the teacher started the
+// game), else the primary one.
+QScreen *screenUnderPointer();
+
+// Every screen in Qt's order, numbered from 1 as --screen takes them, with
+// its size and place: "1: 1366 x 768 at 0, 0 (eDP-1)".
+QString describeScreens();
+
+}  // namespace ui
+
+// The scale Qt draws a screen at. Filling a screen replaces it with the
+// largest scale at which the design fits, and gives the old one back after.
+class ScreenScale
+{
+public:
+    // Makes Qt draw everything on this screen at the largest scale at which
+    // content of the given logical size fits it, and never below 1: a small
+    // screen shows the game as designed rather than shrunk. Whatever the
+    // desktop or QT_SCALE_FACTOR set before is replaced, so the result is the
+    // same on any setup. No window may stand on the screen meanwhile: Qt
+    // takes a window's scale from its screen when it makes the native window.
+    static ScreenScale fit(QScreen *screen, QSizeF content);
+
+    // The scale the screen had before; the same rule for windows holds.
+    void restore() const;
+
+private:
+    ScreenScale(QScreen *screen, qreal before) : m_screen(screen), m_before(before) {}
+
+    QPointer<QScreen> m_screen;
+    qreal m_before;  // Qt's own factor for the screen, QT_SCALE_FACTOR's share aside
+};

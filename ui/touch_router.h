@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QTouchEvent;
+class QWidget;
+class QWindow;
+
+// Turns the raw touches of a board's window into presses of what lies under
+// each finger. Every touch point counts on its own, once, where it comes
+// down, on the control a mouse click there would reach: a cell, or a push
+// button. It follows the native window that really receives the touches,
+// whichever window the board stands in and however often it is made anew.
+class TouchRouter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TouchRouter(QWidget *board);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void follow();
+    void route(const QTouchEvent &event) const;
+
+    QWidget *m_board;
+    QPointer<QWidget> m_topLevel;  // the widget whose native window that is
+    QPointer<QWindow> m_native;
+};
