@@ -167,7 +167,7 @@ web)
     # A node and npm of the machine's own serve as well as Debian's.
     command -v npm >/dev/null || web_packages+=(npm)
     install_missing "${web_packages[@]}"
-    qt=$(static_qt web <(emcc --version | sed -n 1p))
+    qt=$(static_qt web <(emcc --version | sed -n 1p) packaging/qt/web-*.patch)
     out=build-web
     # shellcheck source=packaging/web/emsdk-env.sh
     . packaging/web/emsdk-env.sh "$PWD/$out"

@@ -2,7 +2,8 @@
 # Builds a static Qt for another platform from Debian's own qtbase source, with
 # the host's Qt of the same version as the tools that run during the build.
 #   build-qt.sh windows|web PREFIX
-# The target's configure options are in TARGET.options beside this script.
+# The target's configure options are in TARGET.options beside this script,
+# and any fixes of ours to Qt's source in TARGET-*.patch.
 # PREFIX appears only when the whole build has succeeded: a failed or cut-off
 # run leaves nothing that a later run could mistake for a finished Qt.
 set -euo pipefail
@@ -27,6 +28,13 @@ main() {
     fetch_source "$work" "$version" || fail "fetching the source"
     src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
     [ -n "$src" ] || fail "unpacking the source"
+    # Fixes of our own to Qt, for this target only: TARGET-*.patch beside this script.
+    local patch
+    for patch in "$here/$target"-*.patch; do
+        [ -f "$patch" ] || continue
+        step "applying $(basename "$patch")"
+        patch -d "$src" -p1 --quiet <"$patch" || fail "applying $(basename "$patch")"
+    done
 
     step "configuring"
     local options cmake_args=()

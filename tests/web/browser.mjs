@@ -296,16 +296,18 @@ export class Game {
         await this.keys('ArrowDown', 'Enter');
     }
 
-    // Level entries are 0, 1, 2; the one in force is disabled, and arrows skip it.
+    // Level entries are 0, 1, 2; the one in force is disabled, and arrows
+    // skip it. A menu opened by an arrow has its first entry chosen already.
     async selectLevel(level, current) {
         await this.openFileMenu();
-        const downs = [0, 1, 2].filter((l) => l !== current).indexOf(level) + 1;
-        await this.keys('ArrowRight', 'ArrowDown', 'ArrowRight', ...Array(downs).fill('ArrowDown'), 'Enter');
+        const downs = [0, 1, 2].filter((l) => l !== current).indexOf(level);
+        await this.keys('ArrowRight', 'ArrowRight', ...Array(downs).fill('ArrowDown'), 'Enter');
     }
 
+    // Left of "Файл" comes round to "Справка", the last menu.
     async showAbout() {
         await this.openFileMenu();
-        await this.keys('ArrowRight', 'ArrowRight', 'ArrowDown', 'Enter');
+        await this.keys('ArrowLeft', 'Enter');
     }
 
     async exit() {

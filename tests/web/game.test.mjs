@@ -41,21 +41,34 @@ test('designed colours, exactly, at the start and after a find', () => withGame(
 }));
 
 // The game fills the viewport as the full-screen start fills a screen: the
-// largest factor at which the designed window fits, centred, at the device's
-// own resolution.
+// largest factor at which the designed window fits, so it touches two opposite
+// edges and stands in the middle between the other two, at the device's own
+// resolution.
 const viewports = [
-    { width: 1884, height: 1400, scale: 1, factor: 2 },
-    { width: 1280, height: 800, scale: 2, factor: 1280 * 2 / 942 },
+    { width: 1884, height: 1400, scale: 1 },
+    { width: 1280, height: 800, scale: 2 },
+    // A panel turned upright: the width decides.
+    { width: 800, height: 1280, scale: 2 },
 ];
 for (const v of viewports)
     test(`cells in place in a ${v.width} x ${v.height} viewport at ${v.scale} device pixels a CSS pixel`,
          () => withGame(v, async (game) => {
              const image = await game.shot();
-             assert.ok(Math.abs(game.scale - v.factor) < 0.01, `scale ${game.scale}, expected ${v.factor}`);
-             // Centred across: the window's left edge lies as far from the page's as its right edge.
-             const left = game.device(0, 0).x;
-             const right = image.width - game.device(Layout.clientWidth, 0).x;
-             assert.ok(Math.abs(left - right) <= 1, `left margin ${left}, right margin ${right}`);
+             const bar = await game.menuBar();
+             const margins = {
+                 left: game.device(0, 0).x,
+                 right: image.width - game.device(Layout.clientWidth, 0).x,
+                 top: bar.top,
+                 bottom: image.height - game.device(0, Layout.clientHeight).y,
+             };
+             const near = (a, b) => Math.abs(a - b) <= 1.5;
+             const fillsAcross = near(margins.left, 0) && near(margins.right, 0);
+             const fillsDown = near(margins.top, 0) && near(margins.bottom, 0);
+             assert.ok(fillsAcross || fillsDown, `margins ${JSON.stringify(margins)}`);
+             // Centred to Qt's own pixels, game.scale device pixels each.
+             const centred = (a, b) => Math.abs(a - b) <= 2 * game.scale + 1;
+             assert.ok(fillsAcross ? centred(margins.top, margins.bottom) : centred(margins.left, margins.right),
+                       `centred: margins ${JSON.stringify(margins)}`);
              for (const side of ['left', 'right'])
                  for (const n of [2, 17, 50]) {
                      const r = game.cellRect(side, n);
@@ -64,9 +77,14 @@ for (const v of viewports)
                          assert.equal(hex(image.at(p.x, p.y)), hex(Colours.cell), `${side} ${n} near (${x}, ${y})`);
                      }
                  }
-             // The 1 px gap between two cells stays the window colour, drawn sharp.
-             const gap = game.device(Layout.boardLeft.left + Layout.cellSize + 0.5, Layout.boardTop + 20);
-             assert.equal(hex(image.at(gap.x, gap.y)), hex(Colours.window));
+             // The 1 px gap between two cells stays in the window colour, drawn
+             // sharp: at least one device pixel across it is exactly that colour.
+             const from = game.device(Layout.boardLeft.left + Layout.cellSize - 0.5, Layout.boardTop + 20);
+             const to = game.device(Layout.boardLeft.left + Layout.cellPitch + 0.5, Layout.boardTop + 20);
+             const across = [];
+             for (let x = Math.floor(from.x); x <= Math.ceil(to.x); ++x)
+                 across.push(image.at(x, from.y));
+             assert.ok(across.includes(Colours.window), `across the gap: ${across.map(hex)}`);
          }));
 
 test('a mouse press counts on the press itself', () => withGame({}, async (game) => {
@@ -171,22 +189,30 @@ test('new game and the three levels through the menus', () => withGame({}, async
 }));
 
 // The About panel's three texts are Times New Roman 24 px lines at fixed
-// places; with a font of other metrics they ran into each other. Black text
-// rows inside the panel come in separate bands, one a line.
+// places; with a font of other metrics they ran into each other. Rows with
+// black text inside the panel form one band a line (a gap of a few pixels,
+// as under the breve of "й", does not part a line), each no taller than a line.
 test('the About panel shows its texts in their own lines', () => withGame({}, async (game) => {
     await game.showAbout();
     const image = await game.shot();
-    const from = game.device(104 + 10, 112 + 30);
+    // Below the caption in the frame's top edge, left of the OK button.
+    const from = game.device(104 + 10, 112 + 36);
     const to = game.device(104 + 500, 112 + 200);
     assert.equal(hex(image.at(from.x, from.y)), hex(Colours.about), 'the panel shows');
-    const rows = [];
-    for (let y = Math.round(from.y); y < to.y; ++y)
-        rows.push(image.count(Colours.black, Math.round(from.x), y, Math.round(to.x), y + 1) > 0);
-    let bands = 0;
-    for (let i = 0; i < rows.length; ++i)
-        bands += rows[i] && !rows[i - 1];
+    const bands = [];
+    for (let y = Math.round(from.y); y < to.y; ++y) {
+        if (image.count(Colours.black, Math.round(from.x), y, Math.round(to.x), y + 1) === 0)
+            continue;
+        const last = bands.at(-1);
+        if (last && y - last.bottom <= 4 * game.scale)
+            last.bottom = y;
+        else
+            bands.push({ top: y, bottom: y });
+    }
+    const heights = bands.map((b) => ((b.bottom - b.top + 1) / game.scale).toFixed(1));
     // Two lines of purpose, two of credits, one of names.
-    assert.equal(bands, 5, `text lines in the panel: ${bands}`);
+    assert.equal(bands.length, 5, `text lines in the panel, their heights: ${heights}`);
+    assert.ok(heights.every((h) => h <= 28), `a line taller than one: ${heights}`);
 }));
 
 test('a resized window refits the game', () => withGame({ width: 1280, height: 800 }, async (game) => {
