@@ -20,7 +20,7 @@ QString describe(CellLabel::Status status)
 }  // namespace
 
 CellLabel::CellLabel(const QString &accessibleName, int number, QWidget *parent)
-    : QLabel(QString::number(number), parent)
+    : PictureLabel(QString::number(number), parent)
 {
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAutoFillBackground(true);
@@ -32,11 +32,21 @@ void CellLabel::setLook(const Look &look)
     if (look == m_look)
         return;
     if (!m_look || look.cell.fontColor != m_look->cell.fontColor || look.cell.color != m_look->cell.color)
-        setPalette(ui::labelPalette(palette(), look.cell.fontColor, look.cell.color));
+        setPalette(paletteFor(look.cell));
     setEnabled(look.cell.enabled);
     if (!m_look || look.status != m_look->status)
         setAccessibleDescription(describe(look.status));
     m_look = look;
+}
+
+void CellLabel::prepare(const race::Cell &cell)
+{
+    preparePicture(text(), paletteFor(cell), cell.enabled);
+}
+
+QPalette CellLabel::paletteFor(const race::Cell &cell) const
+{
+    return ui::labelPalette(palette(), cell.fontColor, cell.color);
 }
 
 void CellLabel::mousePressEvent(QMouseEvent *event)
@@ -48,7 +58,7 @@ void CellLabel::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLabel::mousePressEvent(event);
+    PictureLabel::mousePressEvent(event);
 }
 
 void CellLabel::mouseDoubleClickEvent(QMouseEvent *event)

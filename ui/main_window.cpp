@@ -5,6 +5,7 @@
 #include "board_layout.h"
 #include "cell_label.h"
 #include "palette.h"
+#include "picture_label.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -161,9 +162,11 @@ void TForm1::createLabels()
     const std::array<QPoint, 2> bannerAt{QPoint(54, 231), QPoint(520, 231)};
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
-        m_counters[i] = autoLabel(QStringLiteral("L%1").arg(i + 1), QString(), counterAt[i], counter,
-                                  race::clNavy, m_client);
-        makeOpaque(m_counters[i], race::clNavy, race::WindowColor);
+        auto *progress = new PictureLabel(m_client);
+        setUp(progress, QStringLiteral("L%1").arg(i + 1), QString(), {counterAt[i], QSize()}, counter, race::clNavy);
+        progress->adjustSize();
+        makeOpaque(progress, race::clNavy, race::WindowColor);
+        m_counters[i] = progress;
     }
     const QFont banner = pixelFont(Arial, 53, true);
     for (Side side : race::Sides) {
@@ -404,7 +407,7 @@ void TForm1::showRace()
 
         // The accessible names carry the texts, so comparing them finds every change.
         const QString &player = PlayerTitles[i];
-        QLabel *counter = m_counters[i];
+        PictureLabel *counter = m_counters[i];
         const QString progressText = QString::fromStdString(m_race.counterText(side));
         const QString counterName =
             progressText.isEmpty() ? CounterEmptyName.arg(player) : CounterName.arg(player, progressText);
@@ -435,4 +438,24 @@ void TForm1::showRace()
     }
     for (Level level : race::Levels)
         m_levelEntries[static_cast<std::size_t>(level)]->setEnabled(m_race.levelEntryEnabled(level));
+    prepareNextTouch();
+}
+
+void TForm1::prepareNextTouch()
+{
+    // What the next right touch on either board will change, drawn while the
+    // children look for it: on a 4K board a touch then copies pictures.
+    for (Side side : race::Sides) {
+        race::Race next = m_race;
+        if (next.next(side) == 0 || !next.NumberClick(side, next.next(side)))
+            continue;
+        for (Side s : race::Sides) {
+            for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
+                if (next.cell(s, n) != m_race.cell(s, n))
+                    m_cells[race::sideIndex(s)][n - race::FirstNumber]->prepare(next.cell(s, n));
+            }
+        }
+        PictureLabel *counter = m_counters[race::sideIndex(side)];
+        counter->preparePicture(QString::fromStdString(next.counterText(side)), counter->palette(), true);
+    }
 }

@@ -9,6 +9,7 @@
 class AboutPanel;
 class Announcer;
 class CellLabel;
+class PictureLabel;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -60,12 +61,13 @@ private:
     void selectLevel(race::Level level);
     void touch(const QTouchEvent &event);
     void showRace();
+    void prepareNextTouch();
 
     race::Race m_race;
 
     QWidget *m_client = nullptr;  // the client area below the menu bar
     std::array<std::array<CellLabel *, race::NumberCount>, 2> m_cells{};
-    std::array<QLabel *, 2> m_counters{};
+    std::array<PictureLabel *, 2> m_counters{};
     std::array<QLabel *, 2> m_banners{};
     AboutPanel *m_about = nullptr;
     QPushButton *m_aboutOk = nullptr;
