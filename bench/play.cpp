@@ -55,7 +55,7 @@ void waitForPictures(const TForm1 &form)
         return std::any_of(labels.begin(), labels.end(), [](const PictureLabel *l) { return l->preparing(); });
     };
     while (preparing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
 }
 
 bool playWholeRace(TForm1 &form)

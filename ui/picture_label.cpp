@@ -1,13 +1,13 @@
 #include "picture_label.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ void PictureLabel::preparePicture(const QString &text, const QPalette &palette, 
     if (std::find(m_wanted.begin(), m_wanted.end(), wanted) == m_wanted.end())
         m_wanted.push_back(wanted);
     // Before the first repaint there is no telling where the label lands;
-    // that repaint starts the timer.
+    // that repaint asks for them again.
     if (m_painted)
         startPreparing();
 }
@@ -112,23 +112,27 @@ void PictureLabel::resizeEvent(QResizeEvent *event)
     QLabel::resizeEvent(event);
 }
 
-void PictureLabel::startPreparing()
-{
-    // A timer, not a queued call: a queued call can come before the repaint
-    // that shows the touch, and the pictures are for the touch after it.
-    if (m_timer == 0)
-        m_timer = startTimer(PrepareDelayMs, Qt::PreciseTimer);
+namespace {
+const QEvent::Type DrawWanted = QEvent::Type(QEvent::registerEventType());
 }
 
-void PictureLabel::timerEvent(QTimerEvent *event)
+void PictureLabel::startPreparing()
 {
-    if (event->timerId() != m_timer) {
-        QLabel::timerEvent(event);
-        return;
+    // Behind every repaint already asked for, which Qt posts at a low
+    // priority too: the pictures are for the touch after the one being shown.
+    if (!m_posted) {
+        m_posted = true;
+        QCoreApplication::postEvent(this, new QEvent(DrawWanted), Qt::LowEventPriority - 1);
     }
-    killTimer(m_timer);
-    m_timer = 0;
+}
+
+bool PictureLabel::event(QEvent *event)
+{
+    if (event->type() != DrawWanted)
+        return QLabel::event(event);
+    m_posted = false;
     drawWanted();
+    return true;
 }
 
 std::optional<PictureLabel::Placement> PictureLabel::placementInBackingStore() const

@@ -29,7 +29,7 @@ public:
     void preparePicture(const QString &text, const QPalette &palette, bool enabled);
 
     // Whether pictures are waiting to be drawn.
-    bool preparing() const { return m_timer != 0; }
+    bool preparing() const { return m_posted; }
     // Whether its last repaint was a copy of a picture.
     bool showsPicture() const { return m_showedPicture; }
     // Memory the pictures hold.
@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     // Where the label lands on the device: its scale, the fraction of a
@@ -75,9 +75,6 @@ private:
         QImage ink;  // null where the text leaves the background as it is
     };
 
-    // The wait before pictures are drawn: long enough for the repaint that
-    // is due to come first on every platform's event loop.
-    static constexpr int PrepareDelayMs = 1;
     // Device pixels around a label while its picture is drawn: see draw().
     static constexpr int EdgeRoom = 16;
 
@@ -103,7 +100,7 @@ private:
 
     std::vector<Picture> m_pictures;
     std::vector<Wanted> m_wanted;
-    int m_timer = 0;
+    bool m_posted = false;
     bool m_painted = false;
     bool m_showedPicture = false;
 };
