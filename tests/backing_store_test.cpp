@@ -127,13 +127,13 @@ public:
     // The store itself, in device pixels, after every repaint asked for so
     // far. A copy of its own: a scaled window's store is an image over
     // memory it does not own, and a plain copy of it would go on changing.
-    QImage backingStore() const
+    QImage backingStore(QRect deviceArea = {}) const
     {
         QCoreApplication::sendPostedEvents();
         QPaintDevice *device = m_top->backingStore()->paintDevice();
         if (device->devType() != QInternal::Image)
             qFatal("the backing store is no image");
-        return static_cast<QImage *>(device)->copy().convertToFormat(QImage::Format_RGB32);
+        return static_cast<QImage *>(device)->copy(deviceArea).convertToFormat(QImage::Format_RGB32);
     }
 
     QRect inDevicePixels(QRect logical) const
@@ -147,13 +147,13 @@ private:
     TForm1 *m_form = nullptr;
 };
 
-int count(const QImage &image, QRect area, race::Rgb rgb)
+int count(const QImage &image, race::Rgb rgb)
 {
     const QRgb wanted = 0xFF000000U | rgb;
     int found = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        found += int(std::count(line + area.left(), line + area.right() + 1, wanted));
+        found += int(std::count(line, line + image.width(), wanted));
     }
     return found;
 }
@@ -319,9 +319,9 @@ void BackingStoreTest::everyClickLeavesItsNewColourInTheBackingStore()
     const int minimum = int(20 * scale * scale);
     for (const Touch &t : wholeRace()) {
         const QRect cell = game.inDevicePixels(game.cell(t.side, t.number));
-        QCOMPARE(count(game.backingStore(), cell, race::FoundColor), 0);
+        QCOMPARE(count(game.backingStore(cell), race::FoundColor), 0);
         game.click(t.side, t.number);
-        const int found = count(game.backingStore(), cell, race::FoundColor);
+        const int found = count(game.backingStore(cell), race::FoundColor);
         const auto *label = game.form().findChild<CellLabel *>(BoardLayout::cellName(t.side, t.number));
         const QString where = QStringLiteral("%1 %2: %3 found pixels")
                                   .arg(t.side == Side::Left ? "left" : "right")
