@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 QString describe(CellLabel::Status status)
@@ -41,6 +43,11 @@ void CellLabel::setLook(const Look &look)
 
 void CellLabel::prepare(const race::Cell &cell)
 {
+    // Asked for at every touch, before the repaint that shows it: a look
+    // asked for before costs nothing more.
+    if (std::find(m_prepared.begin(), m_prepared.end(), cell) != m_prepared.end())
+        return;
+    m_prepared.push_back(cell);
     preparePicture(text(), paletteFor(cell), cell.enabled);
 }
 

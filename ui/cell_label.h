@@ -4,6 +4,7 @@
 #include "race_rules.h"
 
 #include <optional>
+#include <vector>
 
 // One number of a board. It reports a press as soon as it happens: a child
 // at the whiteboard means the touch, not the lifting of the finger, and two
@@ -44,4 +45,5 @@ private:
     QPalette paletteFor(const race::Cell &cell) const;
 
     std::optional<Look> m_look;  // none until first shown
+    std::vector<race::Cell> m_prepared;  // looks whose pictures were asked for
 };
