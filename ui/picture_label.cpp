@@ -7,12 +7,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Posted to a label to draw the pictures it was asked for.
+const QEvent::Type DrawWanted = QEvent::Type(QEvent::registerEventType());
 
 // The smallest rectangle holding every pixel that is not the background.
 QRect inkBounds(const QImage &image, QRgb background)
@@ -110,10 +112,6 @@ void PictureLabel::resizeEvent(QResizeEvent *event)
         return e != now && !(e.width() == 0 && e.topLeft() == now.topLeft() && e.height() == now.height());
     });
     QLabel::resizeEvent(event);
-}
-
-namespace {
-const QEvent::Type DrawWanted = QEvent::Type(QEvent::registerEventType());
 }
 
 void PictureLabel::startPreparing()

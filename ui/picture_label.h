@@ -14,9 +14,9 @@
 // at the device resolution and sub-pixel position it has in the window, so a
 // copy changes nothing on screen.
 //
-// Pictures are drawn while the window waits, never during a repaint: a
-// label without one for what it shows draws itself as any QLabel does. The
-// background is still filled by Qt (autoFillBackground), as before.
+// Pictures are drawn right after the repaints already asked for, never
+// during one: a label without a picture of what it shows draws itself as any
+// QLabel does. The background is still filled by Qt (autoFillBackground).
 class PictureLabel : public QLabel
 {
     Q_OBJECT
@@ -24,8 +24,8 @@ class PictureLabel : public QLabel
 public:
     using QLabel::QLabel;
 
-    // Draws, once the window is idle, the picture of this text in these
-    // colours: what the label is about to show.
+    // Draws, after the repaints already asked for, the picture of this text
+    // in these colours: what the label is about to show.
     void preparePicture(const QString &text, const QPalette &palette, bool enabled);
 
     // Whether pictures are waiting to be drawn.
