@@ -1,6 +1,9 @@
 #include "child.h"
 
+#include "frame_clock.h"
+#include "full_screen.h"
 #include "main_window.h"
+#include "picture_label.h"
 #include "play.h"
 #include "stats.h"
 
@@ -9,54 +12,15 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QWindow>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <utility>
 
 namespace bench {
 
 namespace {
-
-// Catches the moment the window's first frame is complete. Showing a window
-// gets it an expose event, and Qt paints the whole widget tree into the
-// backing store and flushes it while delivering that event: so the instant
-// the event's delivery returns is the first complete frame. A paint event
-// would be too early: the first one to return is one widget's, before its
-// children are painted. Every child runs through this same application.
-class FirstFrameApplication : public QApplication
-{
-public:
-    FirstFrameApplication(int &argc, char **argv)
-        : QApplication(argc, argv)
-    {
-    }
-
-    void watch(const QWidget *window, std::function<void(std::int64_t)> painted)
-    {
-        m_window = window;
-        m_painted = std::move(painted);
-    }
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        const bool result = QApplication::notify(receiver, event);
-        if (m_window && event->type() == QEvent::Expose && receiver == m_window->windowHandle() &&
-            m_window->windowHandle()->isExposed()) {
-            const std::int64_t at = nowNs();
-            m_window = nullptr;
-            std::exchange(m_painted, {})(at);
-        }
-        return result;
-    }
-
-private:
-    const QWidget *m_window = nullptr;
-    std::function<void(std::int64_t)> m_painted;
-};
 
 void say(const std::string &line)
 {
@@ -95,14 +59,37 @@ bool showsText(const QWidget &window, const QLabel &label)
 
 }  // namespace
 
-int runChild(int &argc, char **argv, ChildKind kind, bool race, QSize size)
+int runChild(int &argc, char **argv, const ChildRequest &request)
 {
-    FirstFrameApplication app(argc, argv);
+    FrameClock app(argc, argv);
     // As the program itself starts, so that every child pays the same.
     QApplication::setApplicationName(QStringLiteral("number-race"));
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
+    const bool race = request.race;
 
-    if (kind == ChildKind::Game) {
+    if (request.kind == ChildKind::Board) {
+        // The full-screen start, a whole race, and what its pictures hold then.
+        FullScreenWindow board(QGuiApplication::primaryScreen());
+        app.watch(&board, [&board](std::int64_t) {
+            QMetaObject::invokeMethod(
+                &board,
+                [&board] {
+                    if (!playWholeRace(*board.form()))
+                        say("error the full-screen race did not end as clicked");
+                    qsizetype bytes = 0;
+                    for (const PictureLabel *label : board.form()->findChildren<PictureLabel *>())
+                        bytes += label->pictureBytes();
+                    say("pictures " + std::to_string(bytes));
+                    sayPeakMemory();
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        });
+        board.showOnScreen();
+        return QApplication::exec();
+    }
+
+    if (request.kind == ChildKind::Game) {
         TForm1 form;
         app.watch(&form, [&form, race](std::int64_t at) {
             say("frame " + std::to_string(at));
@@ -129,7 +116,7 @@ int runChild(int &argc, char **argv, ChildKind kind, bool race, QSize size)
     }
 
     QMainWindow window;
-    if (kind == ChildKind::Text) {
+    if (request.kind == ChildKind::Text) {
         window.menuBar()->addMenu(QStringLiteral("Файл"));
         auto *number = new QLabel(QStringLiteral("50"));
         QFont font(QStringLiteral("Arial"));
@@ -138,7 +125,7 @@ int runChild(int &argc, char **argv, ChildKind kind, bool race, QSize size)
         number->setFont(font);
         window.setCentralWidget(number);
     }
-    window.resize(size);
+    window.resize(request.size);
     app.watch(&window, [&window, race](std::int64_t at) {
         say("frame " + std::to_string(at));
         const QColor background = window.palette().color(QPalette::Window);

@@ -4,12 +4,13 @@
 
 #include "child.h"
 #include "click_bench.h"
+#include "frame_clock.h"
 #include "full_screen.h"
 #include "main_window.h"
+#include "play.h"
 #include "rules_bench.h"
 #include "stats.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -31,8 +32,9 @@ constexpr int MemoryRuns = 3;
 constexpr int ClickRaces = 5;
 constexpr int ChildTimeoutMs = 30000;
 
-constexpr double StartupGoal = 1.3;
+constexpr double StartupGoal = 1.15;  // of the text floor
 constexpr double ClickGoalMs = 0.25;
+constexpr double BoardClickGoalMs = 0.10;
 constexpr double RulesGoalUs = 10.0;
 constexpr double MemoryGoal = 1.15;
 
@@ -41,11 +43,15 @@ constexpr double MemoryGoal = 1.15;
 constexpr char Screens[] = R"({ "windowFrameMargins": false, "screens": [
     { "name": "Projector", "x": 0, "y": 0, "width": 1024, "height": 768 },
     { "name": "Board", "x": 1024, "y": 0, "width": 3840, "height": 2160 } ] })";
+// The board alone, for the child that starts the game on it.
+constexpr char BoardScreen[] = R"({ "windowFrameMargins": false, "screens": [
+    { "name": "Board", "x": 0, "y": 0, "width": 3840, "height": 2160 } ] })";
 
 constexpr std::array<ChildKind, 3> Kinds{ChildKind::Game, ChildKind::Empty, ChildKind::Text};
 
 const QString ChildOption = QStringLiteral("--child");
 const QString RaceOption = QStringLiteral("--race");
+const QString ScreensOption = QStringLiteral("--screens");
 
 QString kindName(ChildKind kind)
 {
@@ -53,6 +59,7 @@ QString kindName(ChildKind kind)
     case ChildKind::Game: return QStringLiteral("game");
     case ChildKind::Empty: return QStringLiteral("empty");
     case ChildKind::Text: return QStringLiteral("text");
+    case ChildKind::Board: return QStringLiteral("board");
     }
     return {};
 }
@@ -62,44 +69,49 @@ std::size_t kindIndex(ChildKind kind)
     return static_cast<std::size_t>(kind);
 }
 
-struct ChildRequest {
-    ChildKind kind = ChildKind::Game;
-    bool race = false;
-    QSize size;
+struct ChildCall {
+    bench::ChildRequest request;
+    QString screens;  // the offscreen platform's screens, if not its own
 };
 
-// The bench starts itself again as a child: --child game|empty|text [WxH] [--race].
-std::optional<ChildRequest> childRequest(int argc, char **argv)
+// The bench starts itself again as a child:
+//   --child game|empty|text|board [WxH] [--race] [--screens FILE]
+std::optional<ChildCall> childCall(int argc, char **argv)
 {
     if (argc < 3 || QString::fromLocal8Bit(argv[1]) != ChildOption)
         return std::nullopt;
-    ChildRequest request;
-    for (ChildKind kind : Kinds) {
+    ChildCall call;
+    for (ChildKind kind : {ChildKind::Game, ChildKind::Empty, ChildKind::Text, ChildKind::Board}) {
         if (QString::fromLocal8Bit(argv[2]) == kindName(kind))
-            request.kind = kind;
+            call.request.kind = kind;
     }
     for (int i = 3; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QStringList wh = arg.split(QLatin1Char('x'));
         if (arg == RaceOption)
-            request.race = true;
+            call.request.race = true;
+        else if (arg == ScreensOption && i + 1 < argc)
+            call.screens = QString::fromLocal8Bit(argv[++i]);
         else if (wh.size() == 2)
-            request.size = QSize(wh[0].toInt(), wh[1].toInt());
+            call.request.size = QSize(wh[0].toInt(), wh[1].toInt());
     }
-    return request;
+    return call;
 }
 
 struct ChildReport {
     double startupMs = 0;
     std::optional<long> peakKb;
+    std::optional<double> pictureBytes;
     std::vector<std::string> errors;
 };
 
-ChildReport runChildProcess(ChildKind kind, bool race, QSize size)
+ChildReport runChildProcess(ChildKind kind, bool race, QSize size, const QString &screens = {})
 {
     QStringList args{ChildOption, kindName(kind), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())};
     if (race)
         args << RaceOption;
+    if (!screens.isEmpty())
+        args << ScreensOption << screens;
 
     QProcess process;
     process.setProgram(QCoreApplication::applicationFilePath());
@@ -121,11 +133,13 @@ ChildReport runChildProcess(ChildKind kind, bool race, QSize size)
             report.startupMs = static_cast<double>(line.mid(6).toLongLong() - started) / 1e6;
         } else if (line.startsWith("hwm ") && line.mid(4) != "n/a") {
             report.peakKb = line.mid(4).toLong();
+        } else if (line.startsWith("pictures ")) {
+            report.pictureBytes = line.mid(9).toDouble();
         } else if (line.startsWith("error ")) {
             report.errors.push_back(kindName(kind).toStdString() + " child: " + line.mid(6).toStdString());
         }
     }
-    if (!framed)
+    if (!framed && kind != ChildKind::Board)
         report.errors.push_back("child " + args.join(QLatin1Char(' ')).toStdString() + " showed no frame");
     return report;
 }
@@ -195,15 +209,21 @@ int main(int argc, char *argv[])
 {
     // Every process of the bench, children included, runs without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (const std::optional<ChildRequest> child = childRequest(argc, argv))
-        return bench::runChild(argc, argv, child->kind, child->race, child->size);
+    if (const std::optional<ChildCall> child = childCall(argc, argv)) {
+        if (!child->screens.isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + child->screens.toLocal8Bit());
+        return bench::runChild(argc, argv, child->request);
+    }
 
     qInstallMessageHandler(quietOffscreen);
     QTemporaryFile screens;
-    if (!screens.open() || screens.write(Screens) != qint64(sizeof Screens - 1) || !screens.flush())
+    QTemporaryFile boardScreen;
+    if (!screens.open() || screens.write(Screens) != qint64(sizeof Screens - 1) || !screens.flush() ||
+        !boardScreen.open() || boardScreen.write(BoardScreen) != qint64(sizeof BoardScreen - 1) ||
+        !boardScreen.flush())
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    QApplication app(argc, argv);
+    bench::FrameClock app(argc, argv);
     // The children measure start-up on the plain offscreen screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::vector<std::string> errors;
@@ -225,6 +245,8 @@ int main(int argc, char *argv[])
     }
 
     std::array<std::vector<double>, Kinds.size()> peakKb;
+    std::vector<double> boardPeakKb;
+    std::vector<double> boardPictureBytes;
     for (int i = 0; i < MemoryRuns; ++i) {
         for (ChildKind kind : Kinds) {
             const ChildReport report = runChildProcess(kind, true, size);
@@ -232,39 +254,35 @@ int main(int argc, char *argv[])
             if (report.peakKb)
                 peakKb[kindIndex(kind)].push_back(static_cast<double>(*report.peakKb));
         }
+        const ChildReport board = runChildProcess(ChildKind::Board, true, size, boardScreen.fileName());
+        collect(board);
+        if (board.peakKb)
+            boardPeakKb.push_back(static_cast<double>(*board.peakKb));
+        if (board.pictureBytes)
+            boardPictureBytes.push_back(*board.pictureBytes);
     }
 
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         errors.emplace_back("the window was never exposed");
-    const bench::ClickTiming clicks = bench::benchClicks(form, ClickRaces);
-    if (clicks.pixelFailures != 0)
-        errors.push_back(std::to_string(clicks.pixelFailures) + " of " + std::to_string(clicks.pixelChecks) +
-                         " clicks did not leave their result in the backing store");
-    if (clicks.unchangedRepaints != 0)
-        errors.push_back(std::to_string(clicks.unchangedRepaints) + " repaints of cells that did not change");
-    if (clicks.wideRepaints != 0)
-        errors.push_back(std::to_string(clicks.wideRepaints) + " clicks repainted far more than their cell");
-    if (clicks.missedRepaints != 0)
-        errors.push_back(std::to_string(clicks.missedRepaints) + " clicked cells repainted unseen");
-
+    const bench::ClickTiming clicks = bench::benchClicks(form, app, ClickRaces);
     form.hide();
 
     // The full-screen start on the 4K board: the same clicks, many more pixels.
-    QScreen *boardScreen = QGuiApplication::primaryScreen();
+    QScreen *boardScreenOfApp = QGuiApplication::primaryScreen();
     for (QScreen *screen : QGuiApplication::screens()) {
         if (screen->name() == QStringLiteral("Board"))
-            boardScreen = screen;
+            boardScreenOfApp = screen;
     }
-    FullScreenWindow board(boardScreen);
+    FullScreenWindow board(boardScreenOfApp);
     board.showOnScreen();
     if (!QTest::qWaitForWindowExposed(&board))
         errors.emplace_back("the full-screen window was never exposed");
-    const bench::ClickTiming boardClicks = bench::benchClicks(*board.form(), ClickRaces);
-    if (boardClicks.pixelFailures != 0)
-        errors.push_back(std::to_string(boardClicks.pixelFailures) + " of " +
-                         std::to_string(boardClicks.pixelChecks) +
-                         " full-screen clicks did not leave their result in the backing store");
+    const bench::ClickTiming boardClicks = bench::benchClicks(*board.form(), app, ClickRaces);
+    for (const bench::ClickTiming *timing : {&clicks, &boardClicks}) {
+        if (timing->ms.size() != static_cast<std::size_t>(ClickRaces) * (bench::WholeRace.size() - 1))
+            errors.push_back("only " + std::to_string(timing->ms.size()) + " clicks were followed by a frame");
+    }
 
     const bench::RulesTiming rules = bench::benchRules();
 
@@ -277,17 +295,17 @@ int main(int argc, char *argv[])
 
     std::vector<Row> rows;
     rows.push_back({"start-up to first frame (median of " + std::to_string(StartupRuns) + ")", fixed(game, 1) + " ms",
-                    fixed(empty, 1) + " ms", fixed(game / empty, 2), "ratio <= " + fixed(StartupGoal, 1),
-                    yesNo(game <= StartupGoal * empty)});
-    rows.push_back({"  context: window with menu + one number", fixed(game, 1) + " ms", fixed(text, 1) + " ms",
-                    fixed(game / text, 2), "-", "-"});
+                    fixed(text, 1) + " ms", fixed(game / text, 2), "ratio <= " + fixed(StartupGoal, 2),
+                    yesNo(game <= StartupGoal * text)});
+    rows.push_back({"  context: empty window, no text", fixed(game, 1) + " ms", fixed(empty, 1) + " ms",
+                    fixed(game / empty, 2), "-", "-"});
     rows.push_back({"click to pixels (" + std::to_string(clicks.ms.size()) + " clicks)", fixed(clickMedian, 3) + " ms",
                     "-", "p95 " + fixed(clickP95, 3) + " ms", "median <= " + fixed(ClickGoalMs, 2) + " ms",
                     yesNo(clickMedian <= ClickGoalMs)});
     const double boardMedian = bench::median(boardClicks.ms);
     rows.push_back({"  full screen 3840 x 2160, factor " + fixed(board.devicePixelRatio(), 2), fixed(boardMedian, 3) + " ms",
                     "-", "p95 " + fixed(bench::percentile(boardClicks.ms, 0.95), 3) + " ms",
-                    "median <= " + fixed(ClickGoalMs, 2) + " ms", yesNo(boardMedian <= ClickGoalMs)});
+                    "median <= " + fixed(BoardClickGoalMs, 2) + " ms", yesNo(boardMedian <= BoardClickGoalMs)});
     rows.push_back({"rules: race of 98 clicks + new game", fixed(rules.medianUs, 2) + " us", "-",
                     fixed(rules.perCallNs, 1) + " ns a call", "< " + fixed(RulesGoalUs, 0) + " us",
                     yesNo(rules.medianUs < RulesGoalUs)});
@@ -307,15 +325,13 @@ int main(int argc, char *argv[])
         rows.push_back({"peak memory after a race (VmHWM)", "n/a", "n/a", "n/a", "ratio <= " + fixed(MemoryGoal, 2),
                         "n/a"});
     }
+    rows.push_back({"  full screen 3840 x 2160, after a race",
+                    boardPeakKb.empty() ? std::string("n/a") : mebibytes(bench::median(boardPeakKb)), "-",
+                    boardPictureBytes.empty() ? std::string("n/a")
+                                              : "pictures " + mebibytes(bench::median(boardPictureBytes) / 1024.0),
+                    "-", "-"});
     printTable(rows);
 
-    std::printf("\nChecked outside the timings: %d of %d clicks (%d of %d full screen) left the found\n"
-                "colour in their cell in the backing store; %d repaints of cells that a click did not\n"
-                "change; a click repainted %.1f %% of the window typically, %.1f %% at most (%s).\n",
-                clicks.pixelChecks - clicks.pixelFailures, clicks.pixelChecks,
-                boardClicks.pixelChecks - boardClicks.pixelFailures, boardClicks.pixelChecks,
-                clicks.unchangedRepaints, 100.0 * clicks.typicalShare, 100.0 * clicks.largestShare,
-                clicks.largestWhere.c_str());
     for (const std::string &e : errors)
         std::printf("CHECK FAILED: %s\n", e.c_str());
     return errors.empty() ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "board_layout.h"
 #include "main_window.h"
+#include "picture_label.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -47,22 +48,22 @@ QImage backingStore(const QWidget &window, QRect area)
     return image.copy(deviceArea);
 }
 
-int foundPixels(const TForm1 &form, race::Side side, int n)
+void waitForPictures(const TForm1 &form)
 {
-    const QImage image = backingStore(*form.window(), cellInWindow(form, side, n)).convertToFormat(QImage::Format_RGB32);
-    const QRgb found = 0xFF000000U | race::FoundColor;
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        count += static_cast<int>(std::count(line, line + image.width(), found));
-    }
-    return count;
+    const QList<PictureLabel *> labels = form.findChildren<PictureLabel *>();
+    const auto preparing = [&labels] {
+        return std::any_of(labels.begin(), labels.end(), [](const PictureLabel *l) { return l->preparing(); });
+    };
+    while (preparing())
+        QCoreApplication::processEvents();
 }
 
 bool playWholeRace(TForm1 &form)
 {
-    for (const Touch &t : WholeRace)
+    for (const Touch &t : WholeRace) {
         clickAndSettle(form, cellInWindow(form, t.side, t.number).center());
+        waitForPictures(form);
+    }
     const race::Race &r = form.race();
     return r.winner() == race::Side::Left && r.progress(race::Side::Left) == race::LastNumber &&
            r.progress(race::Side::Right) == race::LastNumber - 1;

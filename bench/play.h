@@ -44,14 +44,16 @@ void settle();
 // Press and release at pos, then settle().
 void clickAndSettle(TForm1 &form, QPoint pos);
 
+// Lets the window draw the pictures it prepares for the next touch, as the
+// pause before a child's next touch does.
+void waitForPictures(const TForm1 &form);
+
 // Part of a top-level window's backing store as it stands, not a fresh
 // rendering, in device pixels.
 QImage backingStore(const QWidget &window, QRect area);
 
-// Pixels of exactly the found colour within the cell.
-int foundPixels(const TForm1 &form, race::Side side, int n);
-
-// Plays WholeRace; returns whether every click did what the rules say.
+// Plays WholeRace, a pause after each click; returns whether every click
+// did what the rules say.
 bool playWholeRace(TForm1 &form);
 
 }  // namespace bench

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 QString describe(CellLabel::Status status)
@@ -20,7 +22,7 @@ QString describe(CellLabel::Status status)
 }  // namespace
 
 CellLabel::CellLabel(const QString &accessibleName, int number, QWidget *parent)
-    : QLabel(QString::number(number), parent)
+    : PictureLabel(QString::number(number), parent)
 {
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAutoFillBackground(true);
@@ -32,11 +34,26 @@ void CellLabel::setLook(const Look &look)
     if (look == m_look)
         return;
     if (!m_look || look.cell.fontColor != m_look->cell.fontColor || look.cell.color != m_look->cell.color)
-        setPalette(ui::labelPalette(palette(), look.cell.fontColor, look.cell.color));
+        setPalette(paletteFor(look.cell));
     setEnabled(look.cell.enabled);
     if (!m_look || look.status != m_look->status)
         setAccessibleDescription(describe(look.status));
     m_look = look;
+}
+
+void CellLabel::prepare(const race::Cell &cell)
+{
+    // Asked for at every touch, before the repaint that shows it: a look
+    // asked for before costs nothing more.
+    if (std::find(m_prepared.begin(), m_prepared.end(), cell) != m_prepared.end())
+        return;
+    m_prepared.push_back(cell);
+    preparePicture(text(), paletteFor(cell), cell.enabled);
+}
+
+QPalette CellLabel::paletteFor(const race::Cell &cell) const
+{
+    return ui::labelPalette(palette(), cell.fontColor, cell.color);
 }
 
 void CellLabel::mousePressEvent(QMouseEvent *event)
@@ -48,7 +65,7 @@ void CellLabel::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLabel::mousePressEvent(event);
+    PictureLabel::mousePressEvent(event);
 }
 
 void CellLabel::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "picture_label.h"
 #include "race_rules.h"
 
-#include <QLabel>
-
 #include <optional>
+#include <vector>
 
 // One number of a board. It reports a press as soon as it happens: a child
 // at the whiteboard means the touch, not the lifting of the finger, and two
 // quick taps are two touches, never a double-click.
-class CellLabel : public QLabel
+class CellLabel : public PictureLabel
 {
     Q_OBJECT
 
@@ -28,6 +28,8 @@ public:
     // Shows the cell as the race has it; repaints only when something changed.
     void setLook(const Look &look);
     const std::optional<Look> &look() const { return m_look; }
+    // Draws, while the window waits, the picture of a look the cell is about to take.
+    void prepare(const race::Cell &cell);
 
     // A press by any means: the mouse, or a touch point landing on the cell.
     void activate() { emit activated(); }
@@ -40,5 +42,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    QPalette paletteFor(const race::Cell &cell) const;
+
     std::optional<Look> m_look;  // none until first shown
+    std::vector<race::Cell> m_prepared;  // looks whose pictures were asked for
 };

@@ -6,6 +6,7 @@
 #include "cell_label.h"
 #include "fonts.h"
 #include "palette.h"
+#include "picture_label.h"
 #include "touch_router.h"
 
 #include <QAction>
@@ -153,10 +154,15 @@ void TForm1::createLabels()
     const std::array<QPoint, 2> bannerAt{QPoint(54, 231), QPoint(520, 231)};
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
-        m_counters[i] = label(QStringLiteral("L%1").arg(i + 1), QString(), counterAt[i], counter, race::clNavy,
-                              m_client);
-        m_counters[i]->adjustSize();
-        makeOpaque(m_counters[i], race::clNavy, race::WindowColor);
+        // A picture label: on a big board a touch copies its new look (see prepareNextTouch()).
+        auto *progress = new PictureLabel(m_client);
+        progress->setObjectName(QStringLiteral("L%1").arg(i + 1));
+        progress->setFont(counter);
+        progress->setPalette(ui::labelPalette(progress->palette(), race::clNavy));
+        progress->move(counterAt[i]);
+        progress->adjustSize();
+        makeOpaque(progress, race::clNavy, race::WindowColor);
+        m_counters[i] = progress;
     }
     const QFont banner = ui::pixelFont(ui::Arial, 53, true);
     for (Side side : race::Sides) {
@@ -421,7 +427,7 @@ void TForm1::showRace()
         const QString &player = PlayerTitles[i];
         if (!m_shown || m_shown->counters[i] != now.counters[i]) {
             const QString progress = qstring(now.counters[i]);
-            QLabel *counter = m_counters[i];
+            PictureLabel *counter = m_counters[i];
             counter->setText(progress);
             counter->adjustSize();
             counter->setAccessibleName(progress.isEmpty() ? CounterEmptyName.arg(player)
@@ -452,4 +458,24 @@ void TForm1::showRace()
                               LevelMenuName.arg(LevelEntries[static_cast<std::size_t>(now.level)]));
     }
     m_shown = now;
+    prepareNextTouch();
+}
+
+void TForm1::prepareNextTouch()
+{
+    // What the next right touch on either board will change, drawn while the
+    // children look for it: on a 4K board a touch then copies pictures.
+    for (Side side : race::Sides) {
+        race::Race next = m_race;
+        if (next.next(side) == 0 || !next.NumberClick(side, next.next(side)))
+            continue;
+        for (Side s : race::Sides) {
+            for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
+                if (next.cell(s, n) != m_race.cell(s, n))
+                    m_cells[race::sideIndex(s)][n - race::FirstNumber]->prepare(next.cell(s, n));
+            }
+        }
+        PictureLabel *counter = m_counters[race::sideIndex(side)];
+        counter->preparePicture(QString::fromStdString(next.counterText(side)), counter->palette(), true);
+    }
 }

@@ -12,6 +12,7 @@
 class AboutPanel;
 class Announcer;
 class CellLabel;
+class PictureLabel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -88,13 +89,15 @@ private:
         std::array<race::Banner, 2> banners;
         race::Level level = race::Level::Easy;
     };
+    // Draws ahead what the next right touch on either board will change.
+    void prepareNextTouch();
 
     race::Race m_race;
     std::optional<Shown> m_shown;  // none before the first showRace()
 
     QWidget *m_client = nullptr;  // the client area below the menu bar
     std::array<std::array<CellLabel *, race::NumberCount>, 2> m_cells{};
-    std::array<QLabel *, 2> m_counters{};
+    std::array<PictureLabel *, 2> m_counters{};
     std::array<QLabel *, 2> m_banners{};
     AboutPanel *m_about = nullptr;
     QMenu *m_levelMenu = nullptr;
