@@ -27,7 +27,9 @@ install_missing() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Waits for another apt that holds the lock rather than failing at once.
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
 
 # The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS; wixl
@@ -62,13 +64,28 @@ build() {  # build DIR [cmake options…]
     cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# What to undo when this script ends, however it ends: run last first, each
+# whether or not the one before succeeded, and never changing the script's
+# own exit status.
+cleanups=()
+at_exit() { cleanups=("$1" "${cleanups[@]}"); }
+run_cleanups() {
+    local status=$? cleanup
+    set +e
+    for cleanup in "${cleanups[@]}"; do
+        eval "$cleanup"
+    done
+    exit "$status"
+}
+trap run_cleanups EXIT
+
 # A private X screen for the tests, gone when this script ends.
 start_xvfb() {
     local display_file
     display_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     xvfb_pid=$!
-    trap 'kill $xvfb_pid 2>/dev/null' EXIT
+    at_exit "kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null"
     for _ in $(seq 100); do
         [ -s "$display_file" ] && break
         sleep 0.1
@@ -129,9 +146,10 @@ windows)
     echo "== Windows: testing under Wine"
     start_xvfb
     # Wine's services start with its first program and outlive it, holding
-    # that program's output open: started here, they hold no test's.
+    # that program's output open: started here, they hold no test's. They may
+    # also have quit by themselves before the end, when --kill finds none.
+    at_exit "wineserver --kill 2>/dev/null; wineserver --wait 2>/dev/null"
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    trap 'wineserver --kill; kill $xvfb_pid 2>/dev/null' EXIT
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program
