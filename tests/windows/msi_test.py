@@ -85,8 +85,18 @@ def test_tables(msi, zip_path, work):
     if check(len(packed) == 1, f"the package holds {len(packed)} number-race.exe"):
         with zipfile.ZipFile(zip_path) as archive:
             in_zip = [n for n in archive.namelist() if n.endswith("/number-race.exe")]
-            check(len(in_zip) == 1 and archive.read(in_zip[0]) == packed[0].read_bytes(),
+            check(len(in_zip) == 1 and unstamped(archive.read(in_zip[0])) == unstamped(packed[0].read_bytes()),
                   "the package's number-race.exe differs from the ZIP's")
+
+
+def unstamped(exe):
+    """An exe without the time stamp and checksum that strip writes anew each
+    time it runs: CPack strips each package's copy on its own."""
+    exe = bytearray(exe)
+    pe = int.from_bytes(exe[0x3C:0x40], "little")
+    for offset in (pe + 8, pe + 24 + 64):  # COFF TimeDateStamp, optional header CheckSum
+        exe[offset:offset + 4] = bytes(4)
+    return bytes(exe)
 
 
 class Wine:
