@@ -2,8 +2,8 @@
 # The one entry for people and CI:
 #   ./dev.sh play   install what is missing, build, start the game
 #   ./dev.sh test   install what is missing, build, run every test
-#   ./dev.sh windows   cross-build number-race.exe, its installer and ZIP, and
-#                   test them under Wine (builds a static Qt for Windows once)
+#   ./dev.sh windows   cross-build number-race.exe, its installer, ZIP and MSI,
+#                   and test them under Wine (builds a static Qt for Windows once)
 #   ./dev.sh web    build the page that plays the game in a browser, and test it
 #                   in Chromium (builds a static Qt for WebAssembly once)
 # All are safe to repeat: nothing is installed or rebuilt that is already there.
@@ -34,9 +34,10 @@ install_missing() {
         -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
 
-# The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS.
+# The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS; wixl
+# and msitools make and read the MSI, liblnk-utils reads its Start menu entries.
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils
-    googletest wine wine64 nsis xvfb python3 python3-xlib fonts-liberation)
+    googletest wine wine64 nsis wixl msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation)
 
 # The web build: Debian's emscripten and Qt's source; Chromium for the tests.
 web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build chromium fonts-liberation2)
@@ -144,8 +145,8 @@ windows)
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$PWD/tests/windows/wine-run.sh"
-    echo "== Windows: packing the installer and the ZIP"
-    (cd "$out" && cpack -G "NSIS;ZIP" >cpack.log) || { cat "$out/cpack.log" >&2; exit 1; }
+    echo "== Windows: packing the installer, the ZIP and the MSI"
+    (cd "$out" && cpack -G "NSIS;ZIP;External" >cpack.log) || { cat "$out/cpack.log" >&2; exit 1; }
 
     echo "== Windows: testing under Wine"
     start_xvfb
@@ -157,10 +158,10 @@ windows)
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program
-    # alone, the installer, the ZIP.
+    # alone, the installer, the ZIP, and the MSI for school IT.
     mkdir -p "$out/dist"
     x86_64-w64-mingw32-strip -o "$out/dist/number-race.exe" "$out/number-race.exe"
-    cp "$out"/number-race-*-win64.exe "$out"/number-race-*-win64.zip "$out/dist/"
+    cp "$out"/number-race-*-win64.exe "$out"/number-race-*-win64.zip "$out"/number-race-*-win64.msi "$out/dist/"
     ls -l "$out/dist"
     ;;
 web)

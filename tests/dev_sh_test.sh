@@ -63,7 +63,7 @@ esac'
 out=$checkout/build-windows
 mkdir -p "$out/wine"
 touch "$out/wine/.fonts-mapped" "$out/number-race.exe" \
-    "$out/number-race-1.0.0-win64.exe" "$out/number-race-1.0.0-win64.zip"
+    "$out/number-race-1.0.0-win64.exe" "$out/number-race-1.0.0-win64.zip" "$out/number-race-1.0.0-win64.msi"
 # The game that ./dev.sh play starts ends with the status it is told.
 mkdir -p "$checkout/build/ui"
 printf '#!/bin/sh\nexit "${STUB_GAME_STATUS:-0}"\n' >"$checkout/build/ui/number-race"
