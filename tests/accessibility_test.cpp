@@ -91,9 +91,14 @@ public:
     }
 };
 
+Spoken notification(const QString &name)
+{
+    return {QAccessible::ObjectShow, QAccessible::Notification, name};
+}
+
 Spoken notification(const char *name)
 {
-    return {QAccessible::ObjectShow, QAccessible::Notification, QString::fromUtf8(name)};
+    return notification(QString::fromUtf8(name));
 }
 
 }  // namespace
@@ -317,8 +322,9 @@ void AccessibilityTest::quickTouchesOfBothPlayersAreEachAnnouncedByAnotherObject
     for (int n = 2; n <= 30; ++n) {
         w.tap(touchScreen(), Side::Left, n);
         w.tap(touchScreen(), Side::Right, n);
-        expected.push_back(notification(qPrintable(QStringLiteral("Игрок 1: %1").arg(n))));
-        expected.push_back(notification(qPrintable(QStringLiteral("Игрок 2: %1").arg(n))));
+        // Not through qPrintable(): Windows' 8-bit code page has no Cyrillic.
+        expected.push_back(notification(QStringLiteral("Игрок 1: %1").arg(n)));
+        expected.push_back(notification(QStringLiteral("Игрок 2: %1").arg(n)));
     }
     const std::vector<QObject *> sources = heardFrom;
     QCOMPARE(listening.take(), expected);
