@@ -64,6 +64,12 @@ static_qt() {  # static_qt TARGET FILE…
 build() {  # build DIR [cmake options…]
     local dir=$1
     shift
+    # CMake keeps the Qt it first found: a tree made against another static
+    # Qt (new options, new fixes) starts afresh.
+    if [ -n "${qt:-}" ] && [ -f "$dir/CMakeCache.txt" ] &&
+        ! grep -q "^Qt6_DIR:PATH=$qt/" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
     # Configuring every time costs a second and heals a first run that was cut short.
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" --parallel "$(nproc)"
