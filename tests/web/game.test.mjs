@@ -141,14 +141,20 @@ test('a whole race to both banners, with the loser\'s 50 disabled', () => withGa
     await game.click(game.cellCentre('left', 50));
     await game.settle();
     assert.deepEqual((await game.heard()).slice(-3), ['Игрок 1: 50', 'Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
-    // The right 50 no longer counts.
+    // The banners now cover the middle of rows 2 and 3: those cells take a
+    // touch only above or below them. The right 50 no longer counts at all.
+    const uncovered = (side, n) => {
+        const r = game.cellRect(side, n);
+        const row = (r.y - Layout.boardTop) / Layout.cellPitch;
+        return game.css(r.x + r.size / 2, row === 2 ? r.y + 8 : row === 3 ? r.y + r.size - 4 : r.y + r.size / 2);
+    };
     for (let n = 31; n <= 50; ++n)
-        await game.click(game.cellCentre('right', n));
+        await game.click(uncovered('right', n));
     await game.settle();
     assert.equal((await game.heard()).at(-1), 'Игрок 2: 49');
     const image = await game.shot();
     // Each banner, over the third and fourth rows of its board.
-    const banner = (side) => game.device(Layout.boardLeft[side] + 13, 231 + 3);
+    const banner = (side) => game.device((side === 'left' ? 54 : 520) + 3, 231 + 3);
     assert.equal(hex(image.at(banner('left').x, banner('left').y)), hex(Colours.found));
     assert.equal(hex(image.at(banner('right').x, banner('right').y)), hex(Colours.lost));
     assert.notEqual(colourOf(game, image, 'right', 50), hex(Colours.found), 'the right 50 was never found');

@@ -36,10 +36,10 @@ class Model {
         this.progress[side] = n;
         this.heard.push(`Игрок ${side === 'left' ? 1 : 2}: ${n}`);
         if (n === 50) {
+            // Both results, player 1's first, whoever won.
             this.winner = side;
-            const other = side === 'left' ? 'right' : 'left';
-            this.heard.push(`Игрок ${side === 'left' ? 1 : 2}: Вы выиграли`,
-                            `Игрок ${other === 'left' ? 1 : 2}: Вы проиграли`);
+            const result = (s) => (s === side ? 'Вы выиграли' : 'Вы проиграли');
+            this.heard.push(`Игрок 1: ${result('left')}`, `Игрок 2: ${result('right')}`);
         }
     }
 }
