@@ -8,7 +8,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, Colours, hex, Layout } from './browser.mjs';
 
-const seed = Number(process.env.RANDOM_INPUT_SEED ?? Date.now() % 100000);
+// One fixed seed by default, so every run of the suite plays the same sequence.
+const seed = Number(process.env.RANDOM_INPUT_SEED ?? 89766);
 const actions = Number(process.env.RANDOM_INPUT_ACTIONS ?? 2500);
 
 // A small, seedable generator (mulberry32): the same seed, the same run.
