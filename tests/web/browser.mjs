@@ -3,6 +3,7 @@
 // downloaded browser), finds the game on the page from its pixels, and
 // presses, touches and reads what a person would.
 import { chromium } from 'playwright-core';
+import { before, after } from 'node:test';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -111,6 +112,21 @@ export async function launch() {
             '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
         ],
     });
+}
+
+// For a test file: the page served and a browser open before its tests, both
+// closed after them. Read .server and .browser inside the tests.
+export function servedBrowser() {
+    const shared = {};
+    before(async () => {
+        shared.server = await serve();
+        shared.browser = await launch();
+    });
+    after(async () => {
+        await shared.browser?.close();
+        await shared.server?.close();
+    });
+    return shared;
 }
 
 // A page with the game loaded and drawn, and the game found on it.

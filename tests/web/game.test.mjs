@@ -1,23 +1,15 @@
-// The game in the browser, driven as children and teachers drive it: mouse
+// The game in the shared.browser, driven as children and teachers drive it: mouse
 // presses, real multi-finger touch through Chromium's input pipeline, the
 // menus, the window's resize, and "Выход"; checked by the pixels the page
 // shows and by what its live region says.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, Colours, hex, Layout } from './browser.mjs';
+import { servedBrowser, serve, openGame, Colours, hex, Layout } from './browser.mjs';
 
-let server, browser;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const shared = servedBrowser();
 
 async function withGame(options, body) {
-    const game = await openGame(browser, server.url, options);
+    const game = await openGame(shared.browser, shared.server.url, options);
     try {
         await body(game);
         assert.deepEqual(game.errors, [], 'no script error on the page');
@@ -245,7 +237,7 @@ test('"Выход" leaves a message whose button starts a new game', () => withG
 
 test('after one visit the game loads and plays with the network cut', async () => {
     const own = await serve();
-    const game = await openGame(browser, own.url);
+    const game = await openGame(shared.browser, own.url);
     try {
         await game.page.evaluate(() => navigator.serviceWorker.ready);
         // Wait until the worker has kept every file.

@@ -1,24 +1,16 @@
 // The page before and around the game: its title and colour from the first
 // paint, the Russian progress while the program loads, and the Russian
 // reasons it gives where the game cannot start.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { serve, launch, decodePng, Colours, hex, siteDir } from './browser.mjs';
+import { servedBrowser, decodePng, Colours, hex, siteDir } from './browser.mjs';
 
-let server, browser;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const shared = servedBrowser();
 
 async function withPage(body, prepare = async () => {}) {
-    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    const context = await shared.browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
     try {
         await prepare(page);
@@ -29,7 +21,7 @@ async function withPage(body, prepare = async () => {}) {
 }
 
 test('while the program loads: the title, the window colour and a Russian progress bar', () => withPage(async (page) => {
-    await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+    await page.goto(shared.server.url, { waitUntil: 'domcontentloaded' });
     assert.equal(await page.title(), 'Найди все числа от 2 до 50');
     await page.waitForSelector('#loading-text', { state: 'visible' });
     assert.equal(await page.textContent('#loading-text'), 'Загрузка игры…');
@@ -66,7 +58,7 @@ const failures = [
 ];
 for (const f of failures)
     test(`a clear Russian message ${f.name}`, () => withPage(async (page) => {
-        await page.goto(server.url);
+        await page.goto(shared.server.url);
         await page.waitForSelector('#error', { state: 'visible' });
         assert.match(await page.textContent('#error-text'), f.message);
     }, f.prepare));
@@ -78,11 +70,11 @@ test('opened straight from disk, the page says how to serve it', () => withPage(
 }));
 
 test('the manifest makes it installable, full screen, in the window colour', () => withPage(async (page) => {
-    const manifest = await (await page.request.get(server.url + 'manifest.webmanifest')).json();
+    const manifest = await (await page.request.get(shared.server.url + 'manifest.webmanifest')).json();
     assert.equal(manifest.display, 'fullscreen');
     assert.equal(manifest.background_color.toUpperCase(), hex(Colours.window));
     const sizes = manifest.icons.map((icon) => icon.sizes);
     assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), 'the icons a home screen needs');
     for (const icon of manifest.icons)
-        assert.equal((await page.request.get(server.url + icon.src)).status(), 200, icon.src);
+        assert.equal((await page.request.get(shared.server.url + icon.src)).status(), 200, icon.src);
 }));

@@ -1,12 +1,12 @@
-// Thousands of random presses and touches through the browser, anywhere on
+// Thousands of random presses and touches through the shared.browser, anywhere on
 // the game, one to three fingers at once, with now and then a new game from
 // the menu. After every action the page must have said exactly what the rules
 // say (each number found, once, and both results at a win); every so often
 // the screen must show every number found, and only those, in green.
 //   RANDOM_INPUT_SEED=n RANDOM_INPUT_ACTIONS=n replay one run.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, Colours, hex, Layout } from './browser.mjs';
+import { servedBrowser, openGame, Colours, hex, Layout } from './browser.mjs';
 
 // One fixed seed by default, so every run of the suite plays the same sequence.
 const seed = Number(process.env.RANDOM_INPUT_SEED ?? 89766);
@@ -66,20 +66,12 @@ function cellAt(x, y) {
 // after a win, as their exact extent depends on the font.
 const underBanner = (x, y) => y >= 225 && y <= 300 && ((x >= 50 && x <= 470) || (x >= 515 && x <= 935));
 
-let server, browser;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const shared = servedBrowser();
 
 test(`${actions} random presses and touches keep the game's promises (seed ${seed})`, async () => {
     const random = generator(seed);
     const pick = (list) => list[Math.floor(random() * list.length)];
-    const game = await openGame(browser, server.url, { width: 1280, height: 800 });
+    const game = await openGame(shared.browser, shared.server.url, { width: 1280, height: 800 });
     const model = new Model();
     const log = [];
     const fail = (message) => {
