@@ -44,13 +44,14 @@ web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build chromium fon
 
 # A static Qt for TARGET (windows or web), built once from Debian's source and
 # kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
-# version, a changed option (comments aside) or a change to what else is named
-# makes a new one. Prints its folder.
+# version, a changed option (comments aside), a change to the script that
+# builds it or to what else is named makes a new one. Prints its folder.
 static_qt() {  # static_qt TARGET FILE…
     local target=$1 version hash cache qt
     shift
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    hash=$({ sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "packaging/qt/$target.options"; cat "$@"; } |
+    hash=$({ sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "packaging/qt/$target.options"
+        cat packaging/qt/build-qt.sh "$@"; } |
         sha256sum | cut -c1-12)
     cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
     qt=$cache/qt-${version//[:+~]/_}-$target-static-$hash
@@ -174,7 +175,7 @@ web)
     # A node and npm of the machine's own serve as well as Debian's.
     command -v npm >/dev/null || web_packages+=(npm)
     install_missing "${web_packages[@]}"
-    qt=$(static_qt web <(emcc --version | sed -n 1p) packaging/qt/web-*.patch)
+    qt=$(static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh packaging/qt/web-*.patch)
     out=build-web
     # shellcheck source=packaging/web/emsdk-env.sh
     . packaging/web/emsdk-env.sh "$PWD/$out"

@@ -10,7 +10,7 @@ set -euo pipefail
 
 # The whole script is read before it runs, so editing it during a build is safe.
 main() {
-    local here target prefix version work src
+    local here target prefix version work src progress
     here=$(cd "$(dirname "$0")" && pwd)
     target=${1:?usage: build-qt.sh windows|web PREFIX}
     prefix=$(realpath -m "${2:?usage: build-qt.sh windows|web PREFIX}")
@@ -53,12 +53,22 @@ main() {
     # shellcheck disable=SC2086  # split on purpose: a line may hold an option and its value
     (cd "$work/build" && "$src/configure" -prefix "$prefix" -qt-host-path /usr $options \
         -- -G Ninja "${cmake_args[@]}" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake") >"$work/configure.log" 2>&1 ||
         { tail -n 40 "$work/configure.log" >&2; fail "configuring"; }
 
     step "building (about half an hour on two cores)"
-    cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
-        { tail -n 40 "$work/build.log" >&2; fail "building"; }
+    cmake --build "$work/build" --parallel "$(nproc)" >"$work/build.log" 2>&1 &
+    local builder=$! ticks=0
+    # The build's log holds ninja's "[N/M]" lines; a word of progress each
+    # minute shows a newcomer that the long build is moving.
+    while kill -0 "$builder" 2>/dev/null; do
+        sleep 5
+        if ((++ticks % 12 == 0)); then
+            progress=$(tail -c 65536 "$work/build.log" | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1 | tr -d '[]')
+            [ -z "$progress" ] || step "built step ${progress%/*} of ${progress#*/}"
+        fi
+    done
+    wait "$builder" || { tail -n 40 "$work/build.log" >&2; fail "building"; }
 
     step "installing"
     local staged=$prefix.partial
