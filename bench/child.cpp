@@ -1,7 +1,6 @@
 #include "child.h"
 
 #include "frame_clock.h"
-#include "full_screen.h"
 #include "main_window.h"
 #include "picture_label.h"
 #include "play.h"
@@ -69,15 +68,15 @@ int runChild(int &argc, char **argv, const ChildRequest &request)
 
     if (request.kind == ChildKind::Board) {
         // The full-screen start, a whole race, and what its pictures hold then.
-        FullScreenWindow board(QGuiApplication::primaryScreen());
+        TForm1 board;
         app.watch(&board, [&board](std::int64_t) {
             QMetaObject::invokeMethod(
                 &board,
                 [&board] {
-                    if (!playWholeRace(*board.form()))
+                    if (!playWholeRace(board))
                         say("error the full-screen race did not end as clicked");
                     qsizetype bytes = 0;
-                    for (const PictureLabel *label : board.form()->findChildren<PictureLabel *>())
+                    for (const PictureLabel *label : board.findChildren<PictureLabel *>())
                         bytes += label->pictureBytes();
                     say("pictures " + std::to_string(bytes));
                     sayPeakMemory();
@@ -85,7 +84,7 @@ int runChild(int &argc, char **argv, const ChildRequest &request)
                 },
                 Qt::QueuedConnection);
         });
-        board.showOnScreen();
+        board.fit().showFullScreenOn(QGuiApplication::primaryScreen());
         return QApplication::exec();
     }
 

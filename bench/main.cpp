@@ -5,7 +5,6 @@
 #include "child.h"
 #include "click_bench.h"
 #include "frame_clock.h"
-#include "full_screen.h"
 #include "main_window.h"
 #include "play.h"
 #include "rules_bench.h"
@@ -274,11 +273,11 @@ int main(int argc, char *argv[])
         if (screen->name() == QStringLiteral("Board"))
             boardScreenOfApp = screen;
     }
-    FullScreenWindow board(boardScreenOfApp);
-    board.showOnScreen();
+    TForm1 board;
+    board.fit().showFullScreenOn(boardScreenOfApp);
     if (!QTest::qWaitForWindowExposed(&board))
         errors.emplace_back("the full-screen window was never exposed");
-    const bench::ClickTiming boardClicks = bench::benchClicks(*board.form(), app, ClickRaces);
+    const bench::ClickTiming boardClicks = bench::benchClicks(board, app, ClickRaces);
     for (const bench::ClickTiming *timing : {&clicks, &boardClicks}) {
         if (timing->ms.size() != static_cast<std::size_t>(ClickRaces) * (bench::WholeRace.size() - 1))
             errors.push_back("only " + std::to_string(timing->ms.size()) + " clicks were followed by a frame");

@@ -41,9 +41,6 @@ inline constexpr Rgb FoundColor = 0x00FF00;
 inline constexpr Rgb LostColor = 0xFF0000;
 inline constexpr Rgb NumberColor = 0x2A2A2A;  // the numbers of the very first race only
 inline constexpr Rgb clBlack = 0x000000;
-inline constexpr Rgb clNavy = 0x000080;
-inline constexpr Rgb WindowColor = 0x80FFFF;
-inline constexpr Rgb AboutColor = 0x8080FF;
 
 inline constexpr int FirstNumber = 2;
 inline constexpr int LastNumber = 50;

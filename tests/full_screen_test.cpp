@@ -106,15 +106,15 @@ void FullScreenTest::fillsTheScreenWithTheDesignScaledUniformly()
     // smaller screen the menu bar takes the top left corner.
     const QImage image = f.shown();
     QCOMPARE(image.size(), expected.device);
-    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), colour(race::WindowColor));
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), colour(ui::WindowColor));
     if (!expected.smallerThanTheWindow) {
-        QCOMPARE(image.pixelColor(0, 0), colour(race::WindowColor));
+        QCOMPARE(image.pixelColor(0, 0), colour(ui::WindowColor));
         // Left of the menu bar, and right of it.
         const QRect bar = f->menuBar()->geometry();
         QCOMPARE(f.pixel(image, f.client()->mapFrom(f.get(), bar.topLeft() - QPoint(1, 0))),
-                 colour(race::WindowColor));
+                 colour(ui::WindowColor));
         QCOMPARE(f.pixel(image, f.client()->mapFrom(f.get(), bar.topRight() + QPoint(1, 0))),
-                 colour(race::WindowColor));
+                 colour(ui::WindowColor));
     }
 }
 
@@ -143,7 +143,7 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
             const QRect cell = BoardLayout::cellRectOf(side, n);
             QCOMPARE(f.pixel(image, cell.topLeft()), colour(race::CellColor));
             QCOMPARE(f.pixel(image, cell.bottomRight()), colour(race::CellColor));
-            QCOMPARE(f.pixel(image, cell.topLeft() - QPoint(1, 0)), colour(race::WindowColor));
+            QCOMPARE(f.pixel(image, cell.topLeft() - QPoint(1, 0)), colour(ui::WindowColor));
         }
     }
     // The found numbers are drawn green at the screen's resolution: their
@@ -232,16 +232,16 @@ void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()
     w.chooseLevel(Level::Hard);
 
     const auto switchOver = [&w] {
-        const bool filled = w->fillsScreen();
+        const bool filled = w->fit().fillsScreen();
         w.key(Qt::Key_F11);
-        QTRY_VERIFY(w->fillsScreen() != filled);
+        QTRY_VERIFY(w->fit().fillsScreen() != filled);
         w.waitUntilShown();
     };
     for (int round = 0; round < 2; ++round) {
-        if (w->fillsScreen()) {
+        if (w->fit().fillsScreen()) {
             // Children touch the keyboard too: Escape does not leave.
             w.key(Qt::Key_Escape);
-            QVERIFY(w->fillsScreen());
+            QVERIFY(w->fit().fillsScreen());
             switchOver();
         }
         // The designed window at the screen's own scale, centred on it.
@@ -260,7 +260,7 @@ void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()
         const QImage image = w.shown();
         QCOMPARE(image.size(), expected.device);
         if (!expected.smallerThanTheWindow)
-            QCOMPARE(image.pixelColor(0, 0), colour(race::WindowColor));
+            QCOMPARE(image.pixelColor(0, 0), colour(ui::WindowColor));
     }
     // The race went on through it all, and every control still answers.
     QCOMPARE(w.counter(Side::Left), QStringLiteral("5"));

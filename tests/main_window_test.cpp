@@ -183,13 +183,13 @@ void MainWindowTest::startScreenShowsCellsOnCellColourWithGaps()
                 QCOMPARE(screen.pixelColor(cell.topLeft()), colour(race::CellColor));
                 QCOMPARE(screen.pixelColor(cell.bottomRight()), colour(race::CellColor));
                 // The 1 px gap to the right and below shows the window.
-                QCOMPARE(screen.pixelColor(cell.right() + 1, cell.center().y()), colour(race::WindowColor));
-                QCOMPARE(screen.pixelColor(cell.center().x(), cell.bottom() + 1), colour(race::WindowColor));
+                QCOMPARE(screen.pixelColor(cell.right() + 1, cell.center().y()), colour(ui::WindowColor));
+                QCOMPARE(screen.pixelColor(cell.center().x(), cell.bottom() + 1), colour(ui::WindowColor));
             }
         }
     }
-    QCOMPARE(screen.pixelColor(5, 5), colour(race::WindowColor));
-    QCOMPARE(screen.pixelColor(470, 580), colour(race::WindowColor));
+    QCOMPARE(screen.pixelColor(5, 5), colour(ui::WindowColor));
+    QCOMPARE(screen.pixelColor(470, 580), colour(ui::WindowColor));
 }
 
 void MainWindowTest::numbersStandAtTheTopOfTheirCells()
@@ -451,7 +451,7 @@ void MainWindowTest::aboutPanelLiesAboveTheBanners()
     // Where the panel and the winner's banner overlap, left of every text.
     const QPoint overlap(110, 285);
     QVERIFY(w.control("Label1")->geometry().contains(overlap));
-    QCOMPARE(w.screen().pixelColor(overlap), colour(race::AboutColor));
+    QCOMPARE(w.screen().pixelColor(overlap), colour(ui::AboutColor));
 }
 
 void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
@@ -463,7 +463,7 @@ void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->geometry(), QRect(104, 112, 612, 225));
     QCOMPARE(panel->title(), QStringLiteral("О программе"));
-    QCOMPARE(w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8)), colour(race::AboutColor));
+    QCOMPARE(w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8)), colour(ui::AboutColor));
     // Its texts are all there: the first in its fixed frame, the others as large as they need.
     QCOMPARE(w.control("Label3")->size(), QSize(597, 52));
     for (const char *name : {"Label3", "Label4", "Label5"}) {

@@ -35,8 +35,8 @@ void ScalingTest::clicksAndPixelsFollowTheDevicePixelRatio()
             QCOMPARE(at(cell.topLeft()), colour(race::CellColor));
             // The last device pixel of the cell, and the two of the gap after it.
             QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {-1, 0}), colour(race::CellColor));
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0)), colour(race::WindowColor));
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {1, 0}), colour(race::WindowColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0)), colour(ui::WindowColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {1, 0}), colour(ui::WindowColor));
         }
     }
     // The found number is drawn green at full resolution.

@@ -230,9 +230,9 @@ void TouchTest::touchesStillCountInANewNativeWindow()
     for (int n = 2; n <= 4; ++n) {
         const WId before = w->winId();
         if (switchWithF11) {
-            const bool filled = w->fillsScreen();
+            const bool filled = w->fit().fillsScreen();
             w.key(Qt::Key_F11);
-            QTRY_VERIFY(w->fillsScreen() != filled);
+            QTRY_VERIFY(w->fit().fillsScreen() != filled);
             w.waitUntilShown();
         } else {
             w.renewNativeWindow();

@@ -6,7 +6,6 @@
 
 #include "board_layout.h"
 #include "fonts.h"
-#include "full_screen.h"
 #include "main_window.h"
 #include "palette.h"
 
@@ -102,17 +101,13 @@ class Window {
 public:
     explicit Window(Opening opening = Opening::Windowed, QScreen *screen = QGuiApplication::primaryScreen())
     {
-        if (opening == Opening::FullScreen) {
-            auto window = std::make_unique<Renewable<FullScreenWindow>>(screen);
-            window->showOnScreen();
-            renew = [w = window.get()] { w->renewNativeWindow(); };
-            form = std::move(window);
-        } else {
-            auto window = std::make_unique<Renewable<TForm1>>();
+        auto window = std::make_unique<Renewable<TForm1>>();
+        if (opening == Opening::FullScreen)
+            window->fit().showFullScreenOn(screen);
+        else
             window->show();
-            renew = [w = window.get()] { w->renewNativeWindow(); };
-            form = std::move(window);
-        }
+        renew = [w = window.get()] { w->renewNativeWindow(); };
+        form = std::move(window);
         waitUntilShown();
     }
 

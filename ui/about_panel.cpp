@@ -11,12 +11,15 @@
 
 namespace {
 
-const QString Title = QStringLiteral("О программе");
-const QString Purpose = QStringLiteral(
+// The panel's own texts; tr() gives them in another language where a
+// translation is installed.
+const char *const Title = QT_TRANSLATE_NOOP("AboutPanel", "О программе");
+const char *const Purpose = QT_TRANSLATE_NOOP(
+    "AboutPanel",
     "      Программа предназначена для развития памяти и внимания с использованием интерактивной доски.");
-const QString Tools = QStringLiteral("    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
-const QString Authors = QStringLiteral("Разработчики: команда number-race, 2026");
-const QString OkText = QStringLiteral("OK");
+const char *const Tools = QT_TRANSLATE_NOOP("AboutPanel", "    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
+const char *const Authors = QT_TRANSLATE_NOOP("AboutPanel", "Разработчики: команда number-race, 2026");
+const char *const OkText = QT_TRANSLATE_NOOP("AboutPanel", "OK");
 
 constexpr QRect Designed{104, 112, 612, 225};
 
@@ -33,14 +36,14 @@ QLabel *text(const QString &name, const QString &content, QRect geometry, QWidge
 }  // namespace
 
 AboutPanel::AboutPanel(QWidget *parent)
-    : QGroupBox(Title, parent)
+    : QGroupBox(tr(Title), parent)
 {
     setObjectName(QStringLiteral("GroupBox1"));
     setContentsMargins(FrameMargins);
     setGeometry(Designed);
     setFont(ui::pixelFont(ui::Arial, 27));
     setAutoFillBackground(true);
-    setPalette(ui::labelPalette(palette(), race::clBlack, race::AboutColor));
+    setPalette(ui::labelPalette(palette(), race::clBlack, ui::AboutColor));
     hide();
 
     // The texts stand in the client area, a widget of their own: Qt tells
@@ -51,15 +54,15 @@ AboutPanel::AboutPanel(QWidget *parent)
     texts->setObjectName(QStringLiteral("AboutText"));
     texts->setGeometry(contentsRect());
 
-    QLabel *purpose = text(QStringLiteral("Label3"), Purpose, {14, 24, 597, 52}, texts);
+    QLabel *purpose = text(QStringLiteral("Label3"), tr(Purpose), {14, 24, 597, 52}, texts);
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Both sized when the panel first opens: see open().
-    m_tools = text(QStringLiteral("Label4"), Tools, {13, 75, 582, 0}, texts);
+    m_tools = text(QStringLiteral("Label4"), tr(Tools), {13, 75, 582, 0}, texts);
     m_tools->setWordWrap(true);
-    m_authors = text(QStringLiteral("Label5"), Authors, {QPoint(28, 130), QSize()}, texts);
+    m_authors = text(QStringLiteral("Label5"), tr(Authors), {QPoint(28, 130), QSize()}, texts);
 
-    m_ok = new QPushButton(OkText, this);
+    m_ok = new QPushButton(tr(OkText), this);
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_ok->setFont(ui::pixelFont(ui::Arial, 24, true));
     m_ok->setGeometry(QRect(contentsRect().topLeft() + QPoint(526, 161), QSize(59, 31)));

@@ -5,7 +5,6 @@
 
 #include <array>
 
-class QAction;
 class QWidget;
 
 // What a screen reader should say when nothing it follows changes by itself:
@@ -41,10 +40,5 @@ namespace ui {
 // for the widget's accessible interface, which Qt keeps: before its text or
 // title is first set.
 void exposeAsNotification(QWidget *widget);
-
-// What a screen reader calls an entry of a menu, in place of the text the
-// menu draws (which Qt offers no other way to differ from). Set it before the
-// entry is first read, and again whenever it changes.
-void setAccessibleName(QAction *entry, const QString &name);
 
 }  // namespace ui

@@ -1,5 +1,5 @@
 #include "fonts.h"
-#include "full_screen.h"
+#include "main_window.h"
 #include "platform.h"
 #include "screens.h"
 
@@ -28,15 +28,16 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("A two-player number race for the classroom whiteboard."));
+        QCoreApplication::translate("main", "A two-player number race for the classroom whiteboard."));
     const QCommandLineOption fullScreen({QStringLiteral("f"), QStringLiteral("fullscreen")},
-                                        QStringLiteral("Fill the whole screen, the game enlarged to fit it. "
-                                                       "F11 switches between the window and the full screen."));
+                                        QCoreApplication::translate(
+                                            "main", "Fill the whole screen, the game enlarged to fit it. "
+                                                    "F11 switches between the window and the full screen."));
     parser.addOption(fullScreen);
     const QCommandLineOption screenOption(
         QStringLiteral("screen"),
-        QStringLiteral("Open on screen N (1, 2, ...), not on the one that holds the mouse pointer."),
-        QStringLiteral("N"));
+        QCoreApplication::translate("main", "Open on screen N (1, 2, ...), not on the one that holds the mouse pointer."),
+        QCoreApplication::translate("main", "N"));
     parser.addOption(screenOption);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -64,7 +65,7 @@ int main(int argc, char *argv[])
         return usageError(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return usageError(
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+            QCoreApplication::translate("main", "Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
     // Answers --help-all, whose list includes the GUI's own options.
     parser.process(QApplication::arguments());
 
@@ -82,13 +83,12 @@ int main(int argc, char *argv[])
     }
     setUpFonts();
 
-    if (parser.isSet(fullScreen)) {
-        FullScreenWindow window(screen);
-        window.showOnScreen();
-        return QApplication::exec();
-    }
     TForm1 form;
-    form.centreOn(screen);
-    form.show();
+    if (parser.isSet(fullScreen)) {
+        form.fit().showFullScreenOn(screen);
+    } else {
+        form.fit().centreOn(screen);
+        form.show();
+    }
     return QApplication::exec();
 }

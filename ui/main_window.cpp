@@ -5,6 +5,7 @@
 #include "board_layout.h"
 #include "cell_label.h"
 #include "fonts.h"
+#include "named_menu_entry.h"
 #include "palette.h"
 #include "picture_label.h"
 #include "touch_router.h"
@@ -22,27 +23,33 @@ using race::Side;
 
 namespace {
 
-// The program's own texts.
-const QString Caption = QStringLiteral("Найди все числа от 2 до 50");
-const std::array<QString, 2> PlayerTitles{QStringLiteral("Игрок 1"), QStringLiteral("Игрок 2")};
-const QString FileMenu = QStringLiteral("Файл");
-const QString NewGameEntry = QStringLiteral("Новая игра");
-const QString ExitEntry = QStringLiteral("Выход");
-const QString SettingsMenu = QStringLiteral("Параметры");
-const QString LevelMenu = QStringLiteral("Уровень");
-const std::array<QString, 3> LevelEntries{QStringLiteral("Очень простой"), QStringLiteral("Простой"),
-                                          QStringLiteral("Сложный")};
-const QString HelpMenu = QStringLiteral("Справка");
-const QString AboutEntry = QStringLiteral("О программе");
+// The program's own texts, in the language of the design; tr() gives them
+// in another where a translation is installed.
+const char *const Caption = QT_TRANSLATE_NOOP("TForm1", "Найди все числа от 2 до 50");
+constexpr std::array<const char *, 2> PlayerTitles{QT_TRANSLATE_NOOP("TForm1", "Игрок 1"),
+                                                   QT_TRANSLATE_NOOP("TForm1", "Игрок 2")};
+const char *const FileMenu = QT_TRANSLATE_NOOP("TForm1", "Файл");
+const char *const NewGameEntry = QT_TRANSLATE_NOOP("TForm1", "Новая игра");
+const char *const ExitEntry = QT_TRANSLATE_NOOP("TForm1", "Выход");
+const char *const SettingsMenu = QT_TRANSLATE_NOOP("TForm1", "Параметры");
+const char *const LevelMenu = QT_TRANSLATE_NOOP("TForm1", "Уровень");
+constexpr std::array<const char *, 3> LevelEntries{QT_TRANSLATE_NOOP("TForm1", "Очень простой"),
+                                                   QT_TRANSLATE_NOOP("TForm1", "Простой"),
+                                                   QT_TRANSLATE_NOOP("TForm1", "Сложный")};
+const char *const HelpMenu = QT_TRANSLATE_NOOP("TForm1", "Справка");
+const char *const AboutEntry = QT_TRANSLATE_NOOP("TForm1", "О программе");
+// The race's results, which it names in the same words.
+[[maybe_unused]] constexpr std::array<const char *, 2> Results{QT_TRANSLATE_NOOP("TForm1", "Вы выиграли"),
+                                                               QT_TRANSLATE_NOOP("TForm1", "Вы проиграли")};
 // What a screen reader says for a counter and a banner: the label's text
 // alone ("17", "Вы выиграли") would not say whose it is.
-const QString CounterName = QStringLiteral("%1: найдено до %2");
-const QString CounterEmptyName = QStringLiteral("%1: ещё ничего не найдено");
-const QString BannerName = QStringLiteral("%1: %2");
-const QString CellName = QStringLiteral("%1: %2");
+const char *const CounterName = QT_TRANSLATE_NOOP("TForm1", "%1: найдено до %2");
+const char *const CounterEmptyName = QT_TRANSLATE_NOOP("TForm1", "%1: ещё ничего не найдено");
+const char *const BannerName = QT_TRANSLATE_NOOP("TForm1", "%1: %2");
+const char *const CellName = QT_TRANSLATE_NOOP("TForm1", "%1: %2");
 // The level's menu entry as a screen reader names it: the entry of the level
 // in force is greyed out, and the arrow keys pass over it.
-const QString LevelMenuName = QStringLiteral("Уровень: %1");
+const char *const LevelMenuName = QT_TRANSLATE_NOOP("TForm1", "Уровень: %1");
 
 constexpr QSize ClientSize{942, 588};
 // A banner is never smaller than designed, whatever its text: it covers the
@@ -52,6 +59,12 @@ constexpr QSize BannerSize{360, 63};
 QString qstring(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A text of the race's own, translated as the window's are.
+QString raceText(std::string_view s)
+{
+    return TForm1::tr(std::string(s).c_str());
 }
 
 QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &f, race::Rgb colour,
@@ -78,12 +91,12 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(Caption);
+    setWindowTitle(tr(Caption));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));
     m_client->setAutoFillBackground(true);
-    m_client->setPalette(ui::labelPalette(m_client->palette(), race::clBlack, race::WindowColor));
+    m_client->setPalette(ui::labelPalette(m_client->palette(), race::clBlack, ui::WindowColor));
     m_client->setFont(ui::pixelFont(ui::Arial, 45));
     setCentralWidget(m_client);
     // Both children touch at once.
@@ -114,26 +127,21 @@ TForm1::TForm1(QWidget *parent)
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     layout()->activate();
     resize(width(), height() + ClientSize.height() - m_client->height());
-    m_designed = size();
+    m_fit = new ScreenFit(this);
     FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    // The screen is drawn at its own scale again for whatever comes after.
-    if (m_screenScale)
-        m_screenScale->restore();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::createBoard(Side side)
 {
     const QFont numbers = ui::pixelFont(ui::Arial, 36, true);
-    const QString player = PlayerTitles[race::sideIndex(side)];
+    const QString player = tr(PlayerTitles[race::sideIndex(side)]);
     const BoardLayout::Arrangement &board = BoardLayout::arrangement(side);
     for (int row = 0; row < BoardLayout::Rows; ++row) {
         for (int column = 0; column < BoardLayout::Columns; ++column) {
             const int n = board[row][column];
-            auto *cell = new CellLabel(CellName.arg(player).arg(n), n, m_client);
+            auto *cell = new CellLabel(tr(CellName).arg(player).arg(n), n, m_client);
             cell->setObjectName(BoardLayout::cellName(side, n));
             cell->setFont(numbers);
             cell->setGeometry(BoardLayout::cellRect(side, row, column));
@@ -146,8 +154,8 @@ void TForm1::createBoard(Side side)
 void TForm1::createLabels()
 {
     const QFont title = ui::pixelFont(ui::Arial, 29);
-    label(QStringLiteral("Ll"), PlayerTitles[0], {193, 2}, title, race::clBlack, m_client)->adjustSize();
-    label(QStringLiteral("Lr"), PlayerTitles[1], {652, 4}, title, race::clBlack, m_client)->adjustSize();
+    label(QStringLiteral("Ll"), tr(PlayerTitles[0]), {193, 2}, title, race::clBlack, m_client)->adjustSize();
+    label(QStringLiteral("Lr"), tr(PlayerTitles[1]), {652, 4}, title, race::clBlack, m_client)->adjustSize();
 
     const QFont counter = ui::pixelFont(ui::Arial, 37, true);
     const std::array<QPoint, 2> counterAt{QPoint(216, 41), QPoint(678, 41)};
@@ -158,17 +166,17 @@ void TForm1::createLabels()
         auto *progress = new PictureLabel(m_client);
         progress->setObjectName(QStringLiteral("L%1").arg(i + 1));
         progress->setFont(counter);
-        progress->setPalette(ui::labelPalette(progress->palette(), race::clNavy));
+        progress->setPalette(ui::labelPalette(progress->palette(), ui::clNavy));
         progress->move(counterAt[i]);
         progress->adjustSize();
-        makeOpaque(progress, race::clNavy, race::WindowColor);
+        makeOpaque(progress, ui::clNavy, ui::WindowColor);
         m_counters[i] = progress;
     }
     const QFont banner = ui::pixelFont(ui::Arial, 53, true);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         // Sized when it first shows: see showRace().
-        m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1), qstring(race::WonText),
+        m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1), raceText(race::WonText),
                              bannerAt[i], banner, race::clBlack, m_client);
         m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], race::clBlack, race::CellColor);
@@ -193,23 +201,23 @@ void TForm1::createMenu()
         return action;
     };
 
-    QMenu *file = submenu(bar, QStringLiteral("MenuItem1"), FileMenu);
-    entry(file, QStringLiteral("MenuItem2"), NewGameEntry, &TForm1::MenuItem2Click);
-    entry(file, QStringLiteral("MenuItem3"), ExitEntry, &TForm1::MenuItem3Click);
+    QMenu *file = submenu(bar, QStringLiteral("MenuItem1"), tr(FileMenu));
+    entry(file, QStringLiteral("MenuItem2"), tr(NewGameEntry), &TForm1::MenuItem2Click);
+    entry(file, QStringLiteral("MenuItem3"), tr(ExitEntry), &TForm1::MenuItem3Click);
     bar->addMenu(file);
 
-    QMenu *settings = submenu(bar, QStringLiteral("MenuItem4"), SettingsMenu);
-    m_levelMenu = submenu(settings, QStringLiteral("MenuItem5"), LevelMenu);
+    QMenu *settings = submenu(bar, QStringLiteral("MenuItem4"), tr(SettingsMenu));
+    m_levelMenu = submenu(settings, QStringLiteral("MenuItem5"), tr(LevelMenu));
     m_levelEntries = {
-        entry(m_levelMenu, QStringLiteral("MenuItem6"), LevelEntries[0], &TForm1::MenuItem6Click),
-        entry(m_levelMenu, QStringLiteral("MenuItem7"), LevelEntries[1], &TForm1::MenuItem7Click),
-        entry(m_levelMenu, QStringLiteral("MenuItem8"), LevelEntries[2], &TForm1::MenuItem8Click),
+        entry(m_levelMenu, QStringLiteral("MenuItem6"), tr(LevelEntries[0]), &TForm1::MenuItem6Click),
+        entry(m_levelMenu, QStringLiteral("MenuItem7"), tr(LevelEntries[1]), &TForm1::MenuItem7Click),
+        entry(m_levelMenu, QStringLiteral("MenuItem8"), tr(LevelEntries[2]), &TForm1::MenuItem8Click),
     };
     settings->addMenu(m_levelMenu);
     bar->addMenu(settings);
 
-    QMenu *help = submenu(bar, QStringLiteral("MenuItem9"), HelpMenu);
-    entry(help, QStringLiteral("MenuItem10"), AboutEntry, &TForm1::MenuItem10Click);
+    QMenu *help = submenu(bar, QStringLiteral("MenuItem9"), tr(HelpMenu));
+    entry(help, QStringLiteral("MenuItem10"), tr(AboutEntry), &TForm1::MenuItem10Click);
     bar->addMenu(help);
 }
 
@@ -217,128 +225,37 @@ void TForm1::createKeys()
 {
     // The keys of desktop programs, none of them in the menu. Escape leaves
     // nothing: children at the board reach the keyboard too.
-    auto key = [this](const QString &name, Qt::Key k, auto handler) {
+    auto key = [this](const QString &name, const QList<QKeySequence> &keys, auto handler) {
         auto *action = new QAction(this);
         action->setObjectName(name);
-        action->setShortcut(k);
+        action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, handler);
         addAction(action);
     };
     // F10 opens the first menu, as Alt lets the keyboard into the menu bar.
-    key(QStringLiteral("MenuKey"), Qt::Key_F10, [this] {
+    key(QStringLiteral("MenuKey"), {Qt::Key_F10}, [this] {
         if (!menuBar()->actions().isEmpty())
             menuBar()->setActiveAction(menuBar()->actions().constFirst());
     });
-    // F11 makes a new native window, which must not happen while the old one
-    // is still busy with the key: after it, then.
-    key(QStringLiteral("FullScreenKey"), Qt::Key_F11,
-        [this] { QMetaObject::invokeMethod(this, &TForm1::switchFullScreen, Qt::QueuedConnection); });
+    // The desktop's own full-screen keys, and F11 everywhere: a teacher's
+    // key on any system (GNOME's is Ctrl+F11 alone). F11 makes a new native
+    // window, which must not happen while the old one is still busy with the
+    // key: after it, then.
+    QList<QKeySequence> fullScreen = QKeySequence::keyBindings(QKeySequence::FullScreen);
+    if (!fullScreen.contains(QKeySequence(Qt::Key_F11)))
+        fullScreen.prepend(QKeySequence(Qt::Key_F11));
+    key(QStringLiteral("FullScreenKey"), fullScreen, [this] {
+        QMetaObject::invokeMethod(m_fit, &ScreenFit::switchFullScreen, Qt::QueuedConnection);
+    });
 }
 
 void TForm1::FormCreate()
 {
-    centreOn(ui::screenUnderPointer());
+    m_fit->centreOn(ui::screenUnderPointer());
     // The race starts at the easy level with both banners hidden, and so
     // does the panel; showRace() brings every control in line with that.
     m_about->hide();
     showRace();
-}
-
-void TForm1::centreOn(QScreen *screen)
-{
-    if (!screen)
-        return;
-    setScreen(screen);
-    const QRect area = screen->availableGeometry();
-    move(area.topLeft() + centredTopLeft(area.size(), size()));
-}
-
-void TForm1::scaleScreen(QScreen *filled)
-{
-    // Qt takes a window's scale from its screen when it makes the native
-    // window: the old one goes before the scale changes, a new one comes with
-    // the next show.
-    if (windowHandle()) {
-        hide();
-        destroy();
-    }
-    if (m_screenScale)
-        m_screenScale->restore();
-    m_screenScale.reset();
-    if (filled)
-        m_screenScale = ScreenScale::fit(filled, m_designed);
-}
-
-namespace {
-
-QSize devicePixels(const QScreen *screen)
-{
-    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
-}
-
-}  // namespace
-
-void TForm1::showFullScreenOn(QScreen *screen)
-{
-    if (!screen)
-        return;
-    scaleScreen(screen);
-    setScreen(screen);
-    setGeometry(screen->geometry());
-    showFullScreen();
-    m_filledDevicePixels = devicePixels(screen);
-    // Queued: the window is made anew, which must not happen inside Qt's own
-    // handling of the screen's change.
-    connect(screen, &QScreen::geometryChanged, this, &TForm1::refit,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-}
-
-void TForm1::refit()
-{
-    // A new scale changes the screen's logical size too, which calls this
-    // again: only other device pixels ask for a new fit.
-    QScreen *on = screen();
-    if (fillsScreen() && on && devicePixels(on) != m_filledDevicePixels)
-        showFullScreenOn(on);
-}
-
-void TForm1::showWindowedOn(QScreen *screen)
-{
-    if (!screen)
-        return;
-    scaleScreen(nullptr);
-    setWindowState(Qt::WindowNoState);
-    resize(m_designed);
-    centreOn(screen);
-    show();
-}
-
-void TForm1::switchFullScreen()
-{
-    QScreen *on = screen();
-    if (fillsScreen())
-        showWindowedOn(on);
-    else
-        showFullScreenOn(on);
-}
-
-void TForm1::resizeEvent(QResizeEvent *event)
-{
-    // Filling a screen, the designed window stands in its middle; on a screen
-    // smaller than the design, the menu bar stays in reach at the top left.
-    QMargins margins;
-    if (fillsScreen()) {
-        const QPoint at = centredTopLeft(size(), m_designed);
-        margins = {std::max(at.x(), 0), std::max(at.y(), 0), 0, 0};
-        margins.setRight(std::max(width() - margins.left() - m_designed.width(), 0));
-        margins.setBottom(std::max(height() - margins.top() - m_designed.height(), 0));
-    }
-    if (contentsMargins() != margins) {
-        setContentsMargins(margins);
-        // The layout has had this resize already: it must follow at once.
-        layout()->activate();
-    }
-    QMainWindow::resizeEvent(event);
 }
 
 void TForm1::paintEvent(QPaintEvent *event)
@@ -346,7 +263,7 @@ void TForm1::paintEvent(QPaintEvent *event)
     // Around the designed window, when it fills a screen: the window colour.
     if (!contentsMargins().isNull()) {
         QPainter p(this);
-        p.fillRect(rect(), ui::colour(race::WindowColor));
+        p.fillRect(rect(), ui::colour(ui::WindowColor));
     }
     QMainWindow::paintEvent(event);
 }
@@ -424,21 +341,21 @@ void TForm1::showRace()
 
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
-        const QString &player = PlayerTitles[i];
+        const QString player = tr(PlayerTitles[i]);
         if (!m_shown || m_shown->counters[i] != now.counters[i]) {
             const QString progress = qstring(now.counters[i]);
             PictureLabel *counter = m_counters[i];
             counter->setText(progress);
             counter->adjustSize();
-            counter->setAccessibleName(progress.isEmpty() ? CounterEmptyName.arg(player)
-                                                          : CounterName.arg(player, progress));
+            counter->setAccessibleName(progress.isEmpty() ? tr(CounterEmptyName).arg(player)
+                                                          : tr(CounterName).arg(player, progress));
         }
         if (!m_shown || m_shown->banners[i] != now.banners[i]) {
             const race::Banner &banner = now.banners[i];
             QLabel *shown = m_banners[i];
-            const QString caption = qstring(banner.caption);
+            const QString caption = raceText(banner.caption);
             shown->setText(caption);
-            shown->setAccessibleName(BannerName.arg(player, caption));
+            shown->setAccessibleName(tr(BannerName).arg(player, caption));
             makeOpaque(shown, race::clBlack, banner.color);
             // Measured only when it shows: a hidden banner's big text would
             // load a font size that the first frame never uses.
@@ -455,7 +372,7 @@ void TForm1::showRace()
         for (Level level : race::Levels)
             m_levelEntries[static_cast<std::size_t>(level)]->setEnabled(m_race.levelEntryEnabled(level));
         ui::setAccessibleName(m_levelMenu->menuAction(),
-                              LevelMenuName.arg(LevelEntries[static_cast<std::size_t>(now.level)]));
+                              tr(LevelMenuName).arg(tr(LevelEntries[static_cast<std::size_t>(now.level)])));
     }
     m_shown = now;
     prepareNextTouch();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "race_rules.h"
-#include "screens.h"
+#include "screen_fit.h"
 
 #include <QMainWindow>
 
@@ -17,17 +17,10 @@ class QAction;
 class QLabel;
 class QMenu;
 
-// Where a window of the given size stands centred on the screen; the halves
-// are truncated toward zero.
-constexpr QPoint centredTopLeft(QSize screen, QSize window)
-{
-    return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
-}
-
 // The game's one window: both boards, their titles, counters and result
 // banners, the menu and the About panel. The race owns the game; the window
-// only shows it, through showRace(). It stands centred on a screen as
-// designed, or fills a screen with the design enlarged (F11 switches).
+// only shows it, through showRace(). Where it stands, centred on a screen as
+// designed or filling a screen with the design enlarged, is fit()'s job.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -51,20 +44,15 @@ public:
     void MenuItem10Click();  // "О программе"
     void Button1Click();     // "OK"
 
-    // The designed window, centred on the available area of this screen.
-    void centreOn(QScreen *screen);
-    // The whole screen in the window colour, the design enlarged by the
-    // largest factor that fits it and centred; never below scale 1.
-    void showFullScreenOn(QScreen *screen);
-    // Back to the designed window, centred on this screen, at its own scale.
-    void showWindowedOn(QScreen *screen);
-    // F11: the one or the other, on the screen the window is on.
-    void switchFullScreen();
-    bool fillsScreen() const { return m_screenScale.has_value(); }
+    ScreenFit &fit() { return *m_fit; }
+    const ScreenFit &fit() const { return *m_fit; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // It drops the native window, which Qt makes anew at the screen's new scale.
+    friend class ScreenFit;
 
 private:
     void createBoard(race::Side side);
@@ -75,12 +63,8 @@ private:
 
     void selectLevel(race::Level level);
     void showRace();
-    // The screen the window fills at the scale that fits the design, or with
-    // none, every screen at its own scale again.
-    void scaleScreen(QScreen *filled);
-    // A rotated panel, a new resolution, a resized browser window: the
-    // design fills its screen anew.
-    void refit();
+    // Draws ahead what the next right touch on either board will change.
+    void prepareNextTouch();
 
     // What the counters, banners and level entries show: compared with the
     // race after every rule, it says what to change.
@@ -89,8 +73,6 @@ private:
         std::array<race::Banner, 2> banners;
         race::Level level = race::Level::Easy;
     };
-    // Draws ahead what the next right touch on either board will change.
-    void prepareNextTouch();
 
     race::Race m_race;
     std::optional<Shown> m_shown;  // none before the first showRace()
@@ -103,8 +85,5 @@ private:
     QMenu *m_levelMenu = nullptr;
     std::array<QAction *, 3> m_levelEntries{};
     Announcer *m_announcer = nullptr;
-
-    QSize m_designed;  // the whole window as designed, menu bar included
-    std::optional<ScreenScale> m_screenScale;  // the screen's own, while the window fills it
-    QSize m_filledDevicePixels;  // the size of the screen it fills, when it last fitted
+    ScreenFit *m_fit = nullptr;
 };

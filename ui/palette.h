@@ -9,6 +9,11 @@
 
 namespace ui {
 
+// The window's own colours, as 0xRRGGBB; the race has those of the boards.
+inline constexpr race::Rgb clNavy = 0x000080;  // the counters' text
+inline constexpr race::Rgb WindowColor = 0x80FFFF;  // the window, and the counters' background
+inline constexpr race::Rgb AboutColor = 0x8080FF;  // the About panel
+
 inline QColor colour(race::Rgb rgb)
 {
     return QColor::fromRgb(static_cast<QRgb>(rgb));

@@ -1,0 +1,130 @@
+#include "screen_fit.h"
+
+#include "main_window.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+QSize devicePixels(const QScreen *screen)
+{
+    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+}
+
+}  // namespace
+
+ScreenFit::ScreenFit(TForm1 *window)
+    : QObject(window)
+    , m_window(window)
+    , m_designed(window->size())
+{
+    setObjectName(QStringLiteral("ScreenFit"));
+    m_window->installEventFilter(this);
+}
+
+ScreenFit::~ScreenFit()
+{
+    if (m_screenScale)
+        m_screenScale->restore();
+}
+
+void ScreenFit::centreOn(QScreen *screen)
+{
+    if (!screen)
+        return;
+    m_window->setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    m_window->move(area.topLeft() + centredTopLeft(area.size(), m_window->size()));
+}
+
+void ScreenFit::scaleScreen(QScreen *filled)
+{
+    // Qt takes a window's scale from its screen when it makes the native
+    // window: the old one goes before the scale changes, a new one comes with
+    // the next show.
+    if (m_window->windowHandle()) {
+        m_window->hide();
+        m_window->destroy();
+    }
+    if (m_screenScale)
+        m_screenScale->restore();
+    m_screenScale.reset();
+    m_filled = filled;
+    if (filled)
+        m_screenScale = ScreenScale::fit(filled, m_designed);
+}
+
+void ScreenFit::showFullScreenOn(QScreen *screen)
+{
+    if (!screen)
+        return;
+    scaleScreen(screen);
+    m_window->setScreen(screen);
+    m_window->setGeometry(screen->geometry());
+    m_window->showFullScreen();
+    m_filledDevicePixels = devicePixels(screen);
+    // Queued: the window is made anew, which must not happen inside Qt's own
+    // handling of the screen's change. The native window is new with every
+    // fill, and so is the screen, maybe.
+    constexpr auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(screen, &QScreen::geometryChanged, this, &ScreenFit::refit, queued);
+    connect(m_window->windowHandle(), &QWindow::screenChanged, this, &ScreenFit::refit, queued);
+}
+
+void ScreenFit::refit()
+{
+    // A new scale changes the screen's logical size too, which calls this
+    // again: only another screen or other device pixels ask for a new fit.
+    QScreen *on = m_window->screen();
+    if (fillsScreen() && on && (on != m_filled || devicePixels(on) != m_filledDevicePixels))
+        showFullScreenOn(on);
+}
+
+void ScreenFit::showWindowedOn(QScreen *screen)
+{
+    if (!screen)
+        return;
+    scaleScreen(nullptr);
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->resize(m_designed);
+    centreOn(screen);
+    m_window->show();
+}
+
+void ScreenFit::switchFullScreen()
+{
+    QScreen *on = m_window->screen();
+    if (fillsScreen())
+        showWindowedOn(on);
+    else
+        showFullScreenOn(on);
+}
+
+bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != QEvent::Resize)
+        return false;
+    // Before the window's own handling of the resize. Filling a screen, the
+    // designed window stands in its middle; on a screen smaller than the
+    // design, the menu bar stays in reach at the top left.
+    QMargins margins;
+    if (fillsScreen()) {
+        const QSize size = m_window->size();
+        const QPoint at = centredTopLeft(size, m_designed);
+        margins = {std::max(at.x(), 0), std::max(at.y(), 0), 0, 0};
+        margins.setRight(std::max(size.width() - margins.left() - m_designed.width(), 0));
+        margins.setBottom(std::max(size.height() - margins.top() - m_designed.height(), 0));
+    }
+    if (m_window->contentsMargins() != margins) {
+        m_window->setContentsMargins(margins);
+        // The layout has had this resize already: it must follow at once.
+        m_window->layout()->activate();
+    }
+    return false;
+}

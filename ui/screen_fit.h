@@ -1,0 +1,67 @@
+#pragma once
+
+#include "screens.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+
+#include <optional>
+
+class QScreen;
+class TForm1;
+
+// Where a window of the given size stands centred in an area; the halves are
+// truncated toward zero.
+constexpr QPoint centredTopLeft(QSize area, QSize window)
+{
+    return {(area.width() - window.width()) / 2, (area.height() - window.height()) / 2};
+}
+
+// Where the game's window stands: the designed window centred on a screen,
+// or the whole screen, the design enlarged by the largest factor that fits
+// it and centred, the rest in the window's colour. Qt's own high-DPI scaling
+// enlarges it all, so text and edges are drawn at the screen's resolution and
+// a touch hits what it hit at scale 1.
+class ScreenFit : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window's size now is its designed size, menu bar included.
+    explicit ScreenFit(TForm1 *window);
+    // The screen is drawn at its own scale again for whatever comes after.
+    ~ScreenFit() override;
+
+    // The designed window, centred on the available area of this screen.
+    void centreOn(QScreen *screen);
+    // The whole screen; never below scale 1, so a small screen shows the
+    // design as it is, with the menu bar in reach at the top left.
+    void showFullScreenOn(QScreen *screen);
+    // Back to the designed window, centred on this screen, at its own scale.
+    void showWindowedOn(QScreen *screen);
+    // F11: the one or the other, on the screen the window is on.
+    void switchFullScreen();
+
+    bool fillsScreen() const { return m_screenScale.has_value(); }
+    QSize designed() const { return m_designed; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The screen the window fills at the scale that fits the design, or with
+    // none, every screen at its own scale again.
+    void scaleScreen(QScreen *filled);
+    // A rotated panel, a new resolution, a resized browser window, the board
+    // unplugged and the window moved to another screen: the design fills
+    // whatever screen the window is on anew.
+    void refit();
+
+    TForm1 *m_window;
+    QSize m_designed;
+    std::optional<ScreenScale> m_screenScale;  // the screen's own, while the window fills it
+    QPointer<QScreen> m_filled;
+    QSize m_filledDevicePixels;  // the size of the screen it fills, when it last fitted
+};
