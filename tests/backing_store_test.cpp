@@ -6,11 +6,11 @@
 
 #include "board_layout.h"
 #include "cell_label.h"
-#include "full_screen.h"
 #include "main_window.h"
 #include "palette.h"
 #include "picture_label.h"
 
+#include <QAction>
 #include <QBackingStore>
 #include <QPaintEvent>
 #include <QScreen>
@@ -55,20 +55,23 @@ public:
         }
         if (!screen)
             qFatal("no screen %s", qPrintable(screenName));
+        m_form = std::make_unique<TForm1>();
         if (fullScreen) {
-            auto board = std::make_unique<FullScreenWindow>(screen);
-            board->showOnScreen();
-            m_form = board->form();
-            m_top = std::move(board);
+            m_form->fit().showFullScreenOn(screen);
         } else {
-            auto form = std::make_unique<TForm1>();
-            form->setScreen(screen);
-            form->move(screen->geometry().topLeft());
-            form->show();
-            m_form = form.get();
-            m_top = std::move(form);
+            m_form->setScreen(screen);
+            m_form->move(screen->geometry().topLeft());
+            m_form->show();
         }
-        if (!QTest::qWaitForWindowExposed(m_top.get()))
+        waitUntilShown();
+    }
+
+    TForm1 &top() const { return *m_form; }
+    TForm1 &form() const { return *m_form; }
+
+    void waitUntilShown() const
+    {
+        if (!QTest::qWaitForWindowExposed(m_form.get()))
             qFatal("the window was never shown");
         // Whatever the screen still has to say about scale and place comes
         // now, and the window is drawn at its final scale.
@@ -77,12 +80,9 @@ public:
         waitForPictures();
     }
 
-    QWidget &top() const { return *m_top; }
-    TForm1 &form() const { return *m_form; }
-
     QRect cell(Side side, int n) const
     {
-        return BoardLayout::cellRectOf(side, n).translated(m_form->centralWidget()->mapTo(m_top.get(), QPoint()));
+        return BoardLayout::cellRectOf(side, n).translated(m_form->centralWidget()->mapTo(m_form.get(), QPoint()));
     }
 
     // Clicks a cell where no banner covers it, and lets Qt repaint.
@@ -91,10 +91,10 @@ public:
         const QRect r = cell(side, n);
         QPoint at = r.center();
         for (const QLabel *banner : banners()) {
-            if (banner->isVisible() && QRect(banner->mapTo(m_top.get(), QPoint()), banner->size()).contains(at))
+            if (banner->isVisible() && QRect(banner->mapTo(m_form.get(), QPoint()), banner->size()).contains(at))
                 at.setY(r.top() + 4);
         }
-        QTest::mouseClick(m_top->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, at);
     }
 
     // The pause before a child's next touch, in which the window draws the
@@ -113,8 +113,8 @@ public:
     // children left in the backing store.
     void repaintAll() const
     {
-        m_top->update();
-        for (QWidget *w : m_top->findChildren<QWidget *>())
+        m_form->update();
+        for (QWidget *w : m_form->findChildren<QWidget *>())
             w->update();
         QCoreApplication::sendPostedEvents();
     }
@@ -130,7 +130,7 @@ public:
     QImage backingStore(QRect deviceArea = {}) const
     {
         QCoreApplication::sendPostedEvents();
-        QPaintDevice *device = m_top->backingStore()->paintDevice();
+        QPaintDevice *device = m_form->backingStore()->paintDevice();
         if (device->devType() != QInternal::Image)
             qFatal("the backing store is no image");
         return static_cast<QImage *>(device)->copy(deviceArea).convertToFormat(QImage::Format_RGB32);
@@ -138,13 +138,12 @@ public:
 
     QRect inDevicePixels(QRect logical) const
     {
-        const qreal scale = m_top->devicePixelRatio();
+        const qreal scale = m_form->devicePixelRatio();
         return QRectF(QPointF(logical.topLeft()) * scale, QSizeF(logical.size()) * scale).toAlignedRect();
     }
 
 private:
-    std::unique_ptr<QWidget> m_top;
-    TForm1 *m_form = nullptr;
+    std::unique_ptr<TForm1> m_form;
 };
 
 int count(const QImage &image, race::Rgb rgb)
@@ -215,6 +214,7 @@ private slots:
     void everyClickLeavesItsNewColourInTheBackingStore();
     void aClickRepaintsOnlyItsCellAndCounter_data() { scales(); }
     void aClickRepaintsOnlyItsCellAndCounter();
+    void afterF11ANewGameCopiesEveryTouch();
 
 private:
     static void scales();
@@ -382,6 +382,43 @@ void BackingStoreTest::aClickRepaintsOnlyItsCellAndCounter()
             QVERIFY2(area(recorder.region()) <= most,
                      qPrintable(where + QStringLiteral(": %1 logical pixels repainted").arg(area(recorder.region()))));
         game.waitForPictures();
+    }
+}
+
+void BackingStoreTest::afterF11ANewGameCopiesEveryTouch()
+{
+    // The classroom's way: the game opens in a window on the 4K board, the
+    // teacher presses F11, then starts a new game.
+    Game game(QStringLiteral("Board4K"), false);
+    TForm1 &form = game.form();
+    QTest::keyClick(form.windowHandle(), Qt::Key_F11);
+    QTRY_VERIFY(form.fit().fillsScreen());
+    game.waitUntilShown();
+    QVERIFY(qAbs(form.devicePixelRatio() - 2160.0 / 607) < 1e-3);
+    form.findChild<QAction *>(QStringLiteral("MenuItem2"))->trigger();
+    game.waitForPictures();
+
+    PaintRecorder recorder(form);
+    for (int n = race::FirstNumber; n <= 9; ++n) {
+        for (Side side : race::Sides) {
+            const auto *cell = form.findChild<CellLabel *>(BoardLayout::cellName(side, n));
+            const auto *counter = form.findChild<PictureLabel *>(side == Side::Left ? "L1" : "L2");
+            // Sized to its text, before and after.
+            QRegion counterArea(QRect(counter->mapTo(&form, QPoint()), counter->size()));
+            recorder.clear();
+            game.click(side, n);
+            QCoreApplication::sendPostedEvents();
+            counterArea += QRect(counter->mapTo(&form, QPoint()), counter->size());
+            const QString where = QStringLiteral("%1 %2").arg(side == Side::Left ? "left" : "right").arg(n);
+            QVERIFY2(cell->showsPicture(), qPrintable(where + QStringLiteral(": the cell was drawn at the touch")));
+            // An empty counter is a pixel taller than one with a number, which
+            // its first number's picture does not fit.
+            if (n > race::FirstNumber)
+                QVERIFY2(counter->showsPicture(), qPrintable(where + QStringLiteral(": the counter was drawn at the touch")));
+            QVERIFY2((recorder.region() - game.cell(side, n) - counterArea).isEmpty(),
+                     qPrintable(where + QStringLiteral(": more than its cell and counter repainted")));
+            game.waitForPictures();
+        }
     }
 }
 

@@ -12,9 +12,9 @@ QString describe(CellLabel::Status status)
 {
     switch (status) {
     case CellLabel::Status::Waiting: return {};
-    case CellLabel::Status::Next: return QStringLiteral("следующее");
-    case CellLabel::Status::Found: return QStringLiteral("найдено");
-    case CellLabel::Status::Disabled: return QStringLiteral("недоступно");
+    case CellLabel::Status::Next: return CellLabel::tr("следующее");
+    case CellLabel::Status::Found: return CellLabel::tr("найдено");
+    case CellLabel::Status::Disabled: return CellLabel::tr("недоступно");
     }
     return {};
 }
@@ -44,7 +44,12 @@ void CellLabel::setLook(const Look &look)
 void CellLabel::prepare(const race::Cell &cell)
 {
     // Asked for at every touch, before the repaint that shows it: a look
-    // asked for before costs nothing more.
+    // asked for before costs nothing more. At another scale (F11, another
+    // screen) the label keeps none of its pictures, and every look is new.
+    if (devicePixelRatio() != m_preparedScale) {
+        m_prepared.clear();
+        m_preparedScale = devicePixelRatio();
+    }
     if (std::find(m_prepared.begin(), m_prepared.end(), cell) != m_prepared.end())
         return;
     m_prepared.push_back(cell);

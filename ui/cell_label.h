@@ -45,5 +45,6 @@ private:
     QPalette paletteFor(const race::Cell &cell) const;
 
     std::optional<Look> m_look;  // none until first shown
-    std::vector<race::Cell> m_prepared;  // looks whose pictures were asked for
+    std::vector<race::Cell> m_prepared;  // looks whose pictures were asked for…
+    qreal m_preparedScale = 0;  // …at this scale
 };
