@@ -11,6 +11,10 @@
 #include "screens.h"
 
 #include <QCursor>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <qpa/qplatformnativeinterface.h>
 
 using namespace testing_window;
 
@@ -41,6 +45,24 @@ qreal fitOn(const QScreen *screen, QSize window)
     return std::max(1.0, std::min(device.width() / window.width(), device.height() / window.height()));
 }
 
+// The offscreen platform's screens, which it changes while the program runs
+// as a desktop does when a screen is plugged in or unplugged.
+QJsonObject screenConfiguration()
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    auto get = reinterpret_cast<QJsonObject (*)(QPlatformNativeInterface *)>(
+        native->nativeResourceForIntegration("configuration"));
+    return get(native);
+}
+
+void setScreenConfiguration(const QJsonObject &configuration)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    auto set = reinterpret_cast<void (*)(QJsonObject, QPlatformNativeInterface *)>(
+        native->nativeResourceForIntegration("setConfiguration"));
+    set(configuration, native);
+}
+
 }  // namespace
 
 class ScreensTest : public QObject
@@ -57,6 +79,7 @@ private slots:
     void fullScreenFillsItsScreenAlone();
     void f11FillsTheScreenTheWindowIsOn_data();
     void f11FillsTheScreenTheWindowIsOn();
+    void aBoardUnpluggedWhileFilledComesBackAtItsOwnScale();
     void screensAreListedWithTheirSizes();
 
 private:
@@ -109,7 +132,7 @@ void ScreensTest::aScreenChosenByNumberIsUsed()
             QCursor::setPos(other->geometry().center());
     }
     TForm1 form;
-    form.centreOn(target);
+    form.fit().centreOn(target);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.screen(), target);
@@ -149,19 +172,52 @@ void ScreensTest::f11FillsTheScreenTheWindowIsOn()
     Window w;
     QCOMPARE(w->screen(), target);
     w.key(Qt::Key_F11);
-    QTRY_VERIFY(w->fillsScreen());
+    QTRY_VERIFY(w->fit().fillsScreen());
     w.waitUntilShown();
     QCOMPARE(w->screen(), target);
     QCOMPARE(w->geometry(), target->geometry());
     QVERIFY(qAbs(w->devicePixelRatio() - fitOn(target, designed)) < 1e-3);
 
     w.key(Qt::Key_F11);
-    QTRY_VERIFY(!w->fillsScreen());
+    QTRY_VERIFY(!w->fit().fillsScreen());
     w.waitUntilShown();
     QCOMPARE(w->screen(), target);
     QCOMPARE(w->size(), designed);
     QCOMPARE(w->pos(), centredOn(target, designed));
     QCOMPARE(w->devicePixelRatio(), 1.0);
+}
+
+void ScreensTest::aBoardUnpluggedWhileFilledComesBackAtItsOwnScale()
+{
+    const QJsonObject both = screenConfiguration();
+    QJsonObject laptopAlone = both;
+    QJsonArray screens;
+    for (const QJsonValue &screen : both[QStringLiteral("screens")].toArray()) {
+        if (screen[QStringLiteral("name")] == QStringLiteral("Laptop"))
+            screens.append(screen);
+    }
+    laptopAlone[QStringLiteral("screens")] = screens;
+    // Every screen back for the tests after this one, whatever fails here.
+    const auto plugBackIn = qScopeGuard([&both] { setScreenConfiguration(both); });
+    QScreen *laptop = screenNamed(QStringLiteral("Laptop"));
+    {
+        Window w(Opening::FullScreen, screenNamed(QStringLiteral("Whiteboard")));
+        setScreenConfiguration(laptopAlone);
+        // The game goes on on the screen that is left, filling that one.
+        QTRY_COMPARE(w->screen(), laptop);
+        QTRY_COMPARE(w->geometry(), laptop->geometry());
+        w.waitUntilShown();
+        QVERIFY2(qAbs(w->devicePixelRatio() - fitOn(laptop, designed)) < 1e-3,
+                 qPrintable(QString::number(w->devicePixelRatio())));
+        w.click(Side::Left, 2);
+        QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));
+
+        // Plugged in again, the board is drawn at its own scale.
+        setScreenConfiguration(both);
+        QCOMPARE(screenNamed(QStringLiteral("Whiteboard"))->devicePixelRatio(), 1.0);
+    }
+    QCOMPARE(laptop->devicePixelRatio(), 1.0);
+    QCOMPARE(screenNamed(QStringLiteral("Whiteboard"))->devicePixelRatio(), 1.0);
 }
 
 void ScreensTest::screensAreListedWithTheirSizes()

@@ -56,8 +56,36 @@ ScreenScale ScreenScale::fit(QScreen *screen, QSizeF content)
     return ScreenScale(screen, before);
 }
 
+ScreenScale::ScreenScale(QScreen *screen, qreal before)
+    : m_screen(screen)
+    , m_name(screen->name())
+    , m_before(before)
+{
+}
+
 void ScreenScale::restore() const
 {
-    if (m_screen)
-        QHighDpiScaling::setScreenFactor(m_screen, m_before);
+    QScreen *screen = m_screen;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (!screen && !m_name.isEmpty()) {
+        const auto named = std::find_if(screens.begin(), screens.end(),
+                                        [this](const QScreen *s) { return s->name() == m_name; });
+        screen = named != screens.end() ? *named : nullptr;
+    }
+    if (screen) {
+        QHighDpiScaling::setScreenFactor(screen, m_before);
+        return;
+    }
+    // An unnamed screen's factor went with it; a named one waits for the
+    // screen under its name.
+    if (m_name.isEmpty())
+        return;
+    auto *pending = new QObject(qApp);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, pending,
+                     [pending, name = m_name, before = m_before](QScreen *added) {
+                         if (added->name() != name)
+                             return;
+                         QHighDpiScaling::setScreenFactor(added, before);
+                         pending->deleteLater();
+                     });
 }

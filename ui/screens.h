@@ -31,12 +31,15 @@ public:
     // takes a window's scale from its screen when it makes the native window.
     static ScreenScale fit(QScreen *screen, QSizeF content);
 
-    // The scale the screen had before; the same rule for windows holds.
+    // The scale the screen had before; the same rule for windows holds. Qt
+    // keeps a named screen's factor under its name, past the screen itself:
+    // a board unplugged meanwhile gets its own scale back when it returns.
     void restore() const;
 
 private:
-    ScreenScale(QScreen *screen, qreal before) : m_screen(screen), m_before(before) {}
+    ScreenScale(QScreen *screen, qreal before);
 
     QPointer<QScreen> m_screen;
+    QString m_name;
     qreal m_before;  // Qt's own factor for the screen, QT_SCALE_FACTOR's share aside
 };
