@@ -91,6 +91,30 @@ run_cleanups() {
 }
 trap run_cleanups EXIT
 
+# The web build ships under the GPL with the game's source beside it, and that
+# source is what git archive packs: the commit. So the commit must be what is
+# built: a checkout of git, its tracked files as committed (and, given one,
+# still the commit that the build began from).
+require_committed() {  # require_committed [COMMIT]
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" != "$(pwd -P)" ]; then
+        echo "$0 web: this is not a git checkout (or git is missing), so no source archive" \
+            "can go beside the web build as its licence promises; build it from a clone." >&2
+        exit 1
+    fi
+    local changed
+    changed=$(git status --porcelain --untracked-files=no)
+    if [ -n "$changed" ]; then
+        echo "$0 web: these files differ from the last commit, so the source archive beside" \
+            "the web build would not match the program. Commit or stash them first:" >&2
+        echo "$changed" >&2
+        exit 1
+    fi
+    if [ -n "${1:-}" ] && [ "$(git rev-parse HEAD)" != "$1" ]; then
+        echo "$0 web: a new commit came while it was building; build it again." >&2
+        exit 1
+    fi
+}
+
 # A private X screen for the tests, gone when this script ends.
 start_xvfb() {
     local display_file
@@ -172,6 +196,9 @@ windows)
     ls -l "$out/dist"
     ;;
 web)
+    # Before hours of building, not after.
+    require_committed
+    built=$(git rev-parse HEAD)
     # A node and npm of the machine's own serve as well as Debian's.
     command -v npm >/dev/null || web_packages+=(npm)
     install_missing "${web_packages[@]}"
@@ -193,12 +220,15 @@ web)
     ctest --test-dir "$out" --output-on-failure
     # What a school's server gets, once it has passed: the page's files, and
     # the same in a ZIP with the game's source that the GPL asks for beside them.
-    name=number-race-$(sed -n 's/^    VERSION //p' CMakeLists.txt)
+    # The version as CMake read it from the project, for the files' names.
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+    [ -n "$version" ] || { echo "$0 web: $out/CMakeCache.txt names no project version" >&2; exit 1; }
+    name=number-race-$version
+    # Again: the tree may have changed while it was building.
+    require_committed "$built"
     mkdir -p "$out/dist"
     cp -r "$out/site/." "$out/dist/"
-    if git rev-parse --git-dir >/dev/null 2>&1; then
-        git archive --format=tar.gz --prefix="$name/" -o "$out/dist/$name-source.tar.gz" HEAD
-    fi
+    git archive --format=tar.gz --prefix="$name/" -o "$out/dist/$name-source.tar.gz" "$built"
     (cd "$out" && rm -rf "$name-web" && cp -r dist "$name-web" &&
         python3 -m zipfile -c "dist/$name-web.zip" "$name-web" && rm -rf "$name-web")
     ls -l "$out/dist"

@@ -2,7 +2,8 @@
 # ./dev.sh's exit status and what it leaves running, with stand-ins for every
 # program it calls: it must exit 0 when everything passed and non-zero when a
 # test failed, whether or not Wine's server has already quit by itself at the
-# end, and no server it started may outlive it.
+# end, and no server it started may outlive it. The web build, whose source
+# goes beside it, is made only from a git checkout with nothing uncommitted.
 #   dev_sh_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(realpath "${1:?usage: dev_sh_test.sh SOURCE_DIR}")
@@ -16,7 +17,7 @@ trap cleanup EXIT
 
 # A checkout with dev.sh and what it reads, and a Qt "build" that is instant.
 checkout=$work/checkout
-mkdir -p "$checkout"
+mkdir -p "$checkout/tests/web"
 cp "$src/dev.sh" "$checkout/"
 cp -r "$src/packaging" "$checkout/"
 cat >"$checkout/packaging/qt/build-qt.sh" <<'EOF'
@@ -32,10 +33,13 @@ stub() {  # stub NAME BODY
 }
 # Every package is installed; the Qt version is any.
 stub dpkg-query 'case "$*" in *Status*) echo "install ok installed" ;; *) echo "6.4.2+dfsg-10" ;; esac'
-stub cmake 'exit 0'
+# Configuring leaves the cache with the project's version, as CMake's does.
+stub cmake '[ "$1" != -S ] || { mkdir -p "$4" && echo "CMAKE_PROJECT_VERSION:STATIC=1.0.0" >"$4/CMakeCache.txt"; }'
 stub cpack 'exit 0'
 stub wineboot 'exit 0'
 stub x86_64-w64-mingw32-strip 'touch "$2"'
+stub emcc 'echo "emcc 3.1.6"'
+stub npm 'exit 0'
 # The tests pass unless told otherwise.
 stub ctest 'exit "${STUB_CTEST_STATUS:-0}"'
 # A long-lived server, as Xvfb and Wine's server are, findable by the marker.
@@ -64,27 +68,48 @@ out=$checkout/build-windows
 mkdir -p "$out/wine"
 touch "$out/wine/.fonts-mapped" "$out/number-race.exe" \
     "$out/number-race-1.0.0-win64.exe" "$out/number-race-1.0.0-win64.zip" "$out/number-race-1.0.0-win64.msi"
+# What the web build would have made.
+web=$checkout/build-web
+mkdir -p "$web/site"
+touch "$web/site/index.html"
 # The game that ./dev.sh play starts ends with the status it is told.
 mkdir -p "$checkout/build/ui"
 printf '#!/bin/sh\nexit "${STUB_GAME_STATUS:-0}"\n' >"$checkout/build/ui/number-race"
 chmod +x "$checkout/build/ui/number-race"
 
+# The checkout as git sees it: none (no git at all), clean, or with a change
+# to a tracked file that is not committed.
+git_tree() {  # git_tree none|clean|changed
+    rm -rf "$checkout/.git"
+    [ "$1" != none ] || return 0
+    git -C "$checkout" init -q
+    git -C "$checkout" add dev.sh packaging
+    git -C "$checkout" -c user.name=test -c user.email=test@example.org commit -q -m checkout
+    [ "$1" != changed ] || echo "// not committed" >>"$checkout/packaging/web/page.js"
+}
+
 failures=0
 # command, ctest's status, whether Wine's server is still up at the end,
-# the game's status, the expected exit status ("non-zero" for any failure).
+# the game's status, the checkout as git sees it, the expected exit status
+# ("non-zero" for any failure).
 cases=(
-    "windows 0 1 - 0"
-    "windows 0 0 - 0"
-    "windows 8 1 - non-zero"
-    "windows 8 0 - non-zero"
-    "test 0 - - 0"
-    "test 8 - - non-zero"
-    "play - - 0 0"
-    "play - - 3 non-zero"
+    "windows 0 1 - - 0"
+    "windows 0 0 - - 0"
+    "windows 8 1 - - non-zero"
+    "windows 8 0 - - non-zero"
+    "test 0 - - - 0"
+    "test 8 - - - non-zero"
+    "play - - 0 - 0"
+    "play - - 3 - non-zero"
+    "web 0 - - clean 0"
+    "web 8 - - clean non-zero"
+    "web 0 - - changed non-zero"
+    "web 0 - - none non-zero"
 )
 for c in "${cases[@]}"; do
-    read -r command ctest_status lingers game_status expected <<<"$c"
-    rm -rf "$out/dist"
+    read -r command ctest_status lingers game_status tree expected <<<"$c"
+    rm -rf "$out/dist" "$web/dist"
+    git_tree "${tree/-/none}"
     status=0
     env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
         STUB_CTEST_STATUS="${ctest_status/-/0}" STUB_WINESERVER_LINGERS="${lingers/-/1}" \
@@ -95,14 +120,21 @@ for c in "${cases[@]}"; do
     if [ "$expected" = 0 ] && [ "$status" != 0 ]; then
         verdict="exited $status though everything passed"
     elif [ "$expected" != 0 ] && [ "$status" = 0 ]; then
-        verdict="exited 0 though a test failed"
+        verdict="exited 0 though a test failed or it had to refuse"
     elif [ -n "$left" ]; then
         verdict="left running: $left"
     elif [ "$command" = windows ] && [ "$ctest_status" != 0 ] && [ -e "$out/dist" ]; then
         verdict="filled dist/ though a test failed"
+    elif [ "$command" = web ] && [ "$expected" = 0 ] &&
+        ! tar -tzf "$web/dist/number-race-1.0.0-source.tar.gz" 2>/dev/null | grep -x 'number-race-1.0.0/dev.sh' >/dev/null; then
+        verdict="left no source archive of the commit named after the version"
+    elif [ "$command" = web ] && [ "$expected" != 0 ] && [ -e "$web/dist" ]; then
+        verdict="filled dist/ though it must not ship"
+    elif [ "$command" = web ] && [ "$tree" != clean ] && ! grep -q 'source archive' "$work/log"; then
+        verdict="failed without saying that the source archive cannot match"
     fi
     if [ "$verdict" != ok ]; then
-        echo "FAIL ./dev.sh $command (ctest $ctest_status, Wine's server lingers: $lingers, game $game_status): $verdict"
+        echo "FAIL ./dev.sh $command (ctest $ctest_status, Wine's server lingers: $lingers, game $game_status, git: $tree): $verdict"
         sed 's/^/    /' "$work/log"
         failures=$((failures + 1))
         pkill -f "$marker" 2>/dev/null || true

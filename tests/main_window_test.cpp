@@ -546,21 +546,19 @@ void MainWindowTest::f10OpensTheMenuBarsFirstMenu()
     Window w;
     auto *file = w.control<QMenu>("MenuItem1");
     QVERIFY(!file->isVisible());
-    w.key(Qt::Key_F10);
-    Window::waitUntilOpen(file);
-    QCOMPARE(w->menuBar()->activeAction(), file->menuAction());
-    // From there on the keyboard works the menu as usual.
-    QTest::keyClick(file, Qt::Key_Down);
-    QTest::keyClick(file, Qt::Key_Return);
-    QTRY_VERIFY(!file->isVisible());
-    QCOMPARE(w.counter(Side::Left), QString());
-    w.play(Side::Left, 2, 3);
-    w.key(Qt::Key_F10);
-    Window::waitUntilOpen(file);
-    QTest::keyClick(file, Qt::Key_Down);
-    QTest::keyClick(file, Qt::Key_Return);
-    // "Новая игра".
-    QTRY_COMPARE(w.counter(Side::Left), QString());
+    // Twice: F10 works again once the menu it opened has closed.
+    for (int round = 0; round < 2; ++round) {
+        w.play(Side::Left, 2, 3);
+        QCOMPARE(w.counter(Side::Left), QStringLiteral("3"));
+        w.key(Qt::Key_F10);
+        Window::waitUntilOpen(file);
+        QCOMPARE(w->menuBar()->activeAction(), file->menuAction());
+        // From there on the keyboard works the menu as usual: "Новая игра".
+        QTest::keyClick(file, Qt::Key_Down);
+        QTest::keyClick(file, Qt::Key_Return);
+        QTRY_VERIFY(!file->isVisible());
+        QTRY_COMPARE(w.counter(Side::Left), QString());
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
-
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -34,11 +34,49 @@ void PrintTo(Level level, std::ostream *os) { *os << name(level); }
 
 namespace {
 
-// Plays side's numbers from its current progress up to and including last.
-void playUpTo(Race &race, Side side, int last)
+// Plays side's numbers from its current progress up to and including last;
+// fails at the first that does not count. Called as ASSERT_TRUE(playUpTo(…)).
+testing::AssertionResult playUpTo(Race &race, Side side, int last)
 {
-    for (int n = race.next(side); n != 0 && n <= last; n = race.next(side))
-        ASSERT_TRUE(race.NumberClick(side, n)) << name(side) << " " << n;
+    for (int n = race.next(side); n != 0 && n <= last; n = race.next(side)) {
+        if (!race.NumberClick(side, n))
+            return testing::AssertionFailure() << name(side) << " " << n << " did not count";
+    }
+    return testing::AssertionSuccess();
+}
+
+// The colours as the race is meant to show them, written out here rather
+// than taken from the rules' own constants.
+constexpr Rgb Green = 0x00FF00;      // found
+constexpr Rgb Yellow = 0xFFFF00;     // the hint
+constexpr Rgb Red = 0xFF0000;        // the loser's banner
+constexpr Rgb Beige = 0xDDDDBB;      // a cell
+constexpr Rgb DarkGrey = 0x2A2A2A;   // the numbers of the first race
+constexpr Rgb Black = 0x000000;      // the numbers after a new game, the earlier finds at Hard
+
+// What each level leaves on a board, by where a cell stands from the last
+// number found.
+struct Marks {
+    Level level;
+    Rgb earlierFont;      // the numbers found before the last one
+    Rgb nextColor;        // the number to find next, and the 2 of a new game
+    Rgb foundFiftyColor;  // the 50 once found
+};
+
+void PrintTo(const Marks &marks, std::ostream *os) { *os << name(marks.level); }
+
+constexpr Marks MarksOf[] = {
+    {Level::VeryEasy, Green, Yellow, Yellow},
+    {Level::Easy, Green, Beige, Beige},
+    {Level::Hard, Black, Beige, Beige},
+};
+
+std::string tableName(const char *what)
+{
+    std::string result;
+    for (const char *c = what; *c; ++c)
+        result += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return result;
 }
 
 Race raceAt(Level level)
@@ -66,12 +104,12 @@ TEST(FreshRace, ShowsNumberColourOnCellColourWithNothingFound)
 
 // A whole race on one side, checked after every step against what each level
 // is meant to leave behind.
-class WholeRace : public testing::TestWithParam<std::tuple<Level, Side>> {};
+class WholeRace : public testing::TestWithParam<std::tuple<Marks, Side>> {};
 
 TEST_P(WholeRace, LeavesTheLevelsMarksAfterEveryStep)
 {
-    const auto [level, side] = GetParam();
-    Race race = raceAt(level);
+    const auto [marks, side] = GetParam();
+    Race race = raceAt(marks.level);
     const Race untouched = race;
 
     for (int found = FirstNumber; found <= LastNumber; ++found) {
@@ -81,20 +119,14 @@ TEST_P(WholeRace, LeavesTheLevelsMarksAfterEveryStep)
         ASSERT_EQ(race.next(side), found == LastNumber ? 0 : found + 1);
 
         for (int n = FirstNumber; n <= LastNumber; ++n) {
-            Rgb font = NumberColor;
-            if (n == found)
-                font = FoundColor;
-            else if (n < found)
-                font = level == Level::Hard ? clBlack : FoundColor;
-
-            Rgb background = CellColor;
-            if (level == Level::VeryEasy) {
-                // The hint moves on to the next number; the found 50 keeps it.
-                if (n == found + 1 || (found == LastNumber && n == LastNumber))
-                    background = HintColor;
-            }
-            ASSERT_EQ(race.cell(side, n).fontColor, font) << "found " << found << ", cell " << n;
-            ASSERT_EQ(race.cell(side, n).color, background) << "found " << found << ", cell " << n;
+            Cell expected{DarkGrey, Beige, true};
+            if (n < found)
+                expected.fontColor = marks.earlierFont;
+            else if (n == found)
+                expected = {Green, n == LastNumber ? marks.foundFiftyColor : Beige, true};
+            else if (n == found + 1)
+                expected.color = marks.nextColor;
+            ASSERT_EQ(race.cell(side, n), expected) << "found " << found << ", cell " << n;
         }
         if (found < LastNumber) {
             // Nothing reaches the other board before the win.
@@ -106,9 +138,9 @@ TEST_P(WholeRace, LeavesTheLevelsMarksAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelAndSide, WholeRace,
-                         testing::Combine(testing::ValuesIn(Levels), testing::ValuesIn(Sides)),
+                         testing::Combine(testing::ValuesIn(MarksOf), testing::ValuesIn(Sides)),
                          [](const auto &info) {
-                             return name(std::get<0>(info.param)) + name(std::get<1>(info.param));
+                             return name(std::get<0>(info.param).level) + name(std::get<1>(info.param));
                          });
 
 // Touches that are not the side's next number change nothing at all.
@@ -120,6 +152,8 @@ struct WrongTouch {
     int touched;
 };
 
+void PrintTo(const WrongTouch &c, std::ostream *os) { *os << c.what; }
+
 class WrongTouches : public testing::TestWithParam<WrongTouch> {};
 
 TEST_P(WrongTouches, ChangeNothing)
@@ -127,8 +161,8 @@ TEST_P(WrongTouches, ChangeNothing)
     const WrongTouch &c = GetParam();
     for (Level level : Levels) {
         Race race = raceAt(level);
-        playUpTo(race, Side::Left, c.leftProgress);
-        playUpTo(race, Side::Right, c.rightProgress);
+        ASSERT_TRUE(playUpTo(race, Side::Left, c.leftProgress));
+        ASSERT_TRUE(playUpTo(race, Side::Right, c.rightProgress));
         const Race before = race;
         EXPECT_FALSE(race.NumberClick(c.side, c.touched)) << c.what << " at " << name(level);
         EXPECT_EQ(race, before) << c.what << " at " << name(level);
@@ -147,29 +181,29 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongTouch{"the winner's 50 again", 50, 20, Side::Left, 50},
                     WrongTouch{"the loser's disabled 50", 50, 49, Side::Right, 50},
                     WrongTouch{"the right winner's board", 12, 50, Side::Right, 49}),
-    [](const auto &info) { return "Case" + std::to_string(info.index); });
+    [](const auto &info) { return tableName(info.param.what); });
 
-class Win : public testing::TestWithParam<std::tuple<Level, Side>> {};
+class Win : public testing::TestWithParam<std::tuple<Marks, Side>> {};
 
 TEST_P(Win, ShowsBothBannersAndLocksTheLosersEnd)
 {
-    const auto [level, winner] = GetParam();
+    const auto [marks, winner] = GetParam();
     const Side loser = otherSide(winner);
-    Race race = raceAt(level);
-    playUpTo(race, loser, 30);
-    playUpTo(race, winner, 50);
+    Race race = raceAt(marks.level);
+    ASSERT_TRUE(playUpTo(race, loser, 30));
+    ASSERT_TRUE(playUpTo(race, winner, 50));
 
     EXPECT_EQ(race.winner(), winner);
-    EXPECT_EQ(race.banner(winner), (Banner{true, WonText, FoundColor}));
-    EXPECT_EQ(race.banner(loser), (Banner{true, LostText, LostColor}));
+    EXPECT_EQ(race.banner(winner), (Banner{true, WonText, Green}));
+    EXPECT_EQ(race.banner(loser), (Banner{true, LostText, Red}));
     EXPECT_FALSE(race.cell(loser, 50).enabled);
     EXPECT_TRUE(race.cell(winner, 50).enabled);
-    EXPECT_EQ(race.cell(winner, 50).fontColor, FoundColor);
-    EXPECT_EQ(race.cell(winner, 49).fontColor, level == Level::Hard ? clBlack : FoundColor);
-    EXPECT_EQ(race.cell(winner, 50).color, level == Level::VeryEasy ? HintColor : CellColor);
+    EXPECT_EQ(race.cell(winner, 50).fontColor, Green);
+    EXPECT_EQ(race.cell(winner, 49).fontColor, marks.earlierFont);
+    EXPECT_EQ(race.cell(winner, 50).color, marks.foundFiftyColor);
 
     // The loser plays on to 49, and no further.
-    playUpTo(race, loser, 49);
+    ASSERT_TRUE(playUpTo(race, loser, 49));
     EXPECT_EQ(race.counterText(loser), "49");
     EXPECT_FALSE(race.NumberClick(loser, 50));
     EXPECT_EQ(race.counterText(loser), "49");
@@ -177,49 +211,48 @@ TEST_P(Win, ShowsBothBannersAndLocksTheLosersEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelAndSide, Win,
-                         testing::Combine(testing::ValuesIn(Levels), testing::ValuesIn(Sides)),
+                         testing::Combine(testing::ValuesIn(MarksOf), testing::ValuesIn(Sides)),
                          [](const auto &info) {
-                             return name(std::get<0>(info.param)) + name(std::get<1>(info.param));
+                             return name(std::get<0>(info.param).level) + name(std::get<1>(info.param));
                          });
 
-class NewGame : public testing::TestWithParam<std::tuple<Level, int>> {};
+class NewGame : public testing::TestWithParam<std::tuple<Marks, int>> {};
 
 TEST_P(NewGame, ResetsBothBoardsToBlackNumbers)
 {
-    const auto [level, leftProgress] = GetParam();
-    Race race = raceAt(level);
-    playUpTo(race, Side::Right, 17);
-    playUpTo(race, Side::Left, leftProgress);
+    const auto [marks, leftProgress] = GetParam();
+    Race race = raceAt(marks.level);
+    ASSERT_TRUE(playUpTo(race, Side::Right, 17));
+    ASSERT_TRUE(playUpTo(race, Side::Left, leftProgress));
 
     race.NewGame();
 
-    EXPECT_EQ(race.level(), level);
+    EXPECT_EQ(race.level(), marks.level);
     EXPECT_EQ(race.winner(), std::nullopt);
     for (Side side : Sides) {
         EXPECT_EQ(race.counterText(side), "");
         EXPECT_FALSE(race.banner(side).visible);
         for (int n = FirstNumber; n <= LastNumber; ++n) {
-            const Rgb background =
-                level == Level::VeryEasy && n == FirstNumber ? HintColor : CellColor;
-            EXPECT_EQ(race.cell(side, n), (Cell{clBlack, background, true})) << n;
+            const Rgb background = n == FirstNumber ? marks.nextColor : Beige;
+            EXPECT_EQ(race.cell(side, n), (Cell{Black, background, true})) << n;
         }
     }
     // The next race is played like the first.
-    playUpTo(race, Side::Left, 50);
+    ASSERT_TRUE(playUpTo(race, Side::Left, 50));
     EXPECT_EQ(race.winner(), Side::Left);
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterAWinAndMidRace, NewGame,
-                         testing::Combine(testing::ValuesIn(Levels), testing::Values(9, 50)),
+                         testing::Combine(testing::ValuesIn(MarksOf), testing::Values(9, 50)),
                          [](const auto &info) {
-                             return name(std::get<0>(info.param)) + "LeftAt" +
+                             return name(std::get<0>(info.param).level) + "LeftAt" +
                                     std::to_string(std::get<1>(info.param));
                          });
 
 TEST(NewGameAfterWin, KeepsTheHiddenBannersTexts)
 {
     Race race;
-    playUpTo(race, Side::Right, 50);
+    ASSERT_TRUE(playUpTo(race, Side::Right, 50));
     race.NewGame();
     EXPECT_EQ(race.banner(Side::Right), (Banner{false, WonText, FoundColor}));
     EXPECT_EQ(race.banner(Side::Left), (Banner{false, LostText, LostColor}));
@@ -231,7 +264,7 @@ TEST_P(SelectLevel, DisablesExactlyTheChosenEntryAndMarksOnlyAtVeryEasy)
 {
     const auto [from, to] = GetParam();
     Race race = raceAt(from);
-    playUpTo(race, Side::Left, 10);
+    ASSERT_TRUE(playUpTo(race, Side::Left, 10));
     const Race before = race;
 
     race.SelectLevel(to);
@@ -260,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(FromEachToEach, SelectLevel,
 TEST(LevelChange, MidRaceHintsStayUntilNewGame)
 {
     Race race;
-    playUpTo(race, Side::Left, 10);
+    ASSERT_TRUE(playUpTo(race, Side::Left, 10));
     race.SelectLevel(Level::VeryEasy);
     EXPECT_EQ(race.cell(Side::Left, 11).color, CellColor);  // not highlighted by the switch
 
@@ -284,7 +317,7 @@ TEST(LevelChange, MidRaceHintsStayUntilNewGame)
 TEST(LevelChange, HardAfterEasyBlackensOnlyFromTheNextTouch)
 {
     Race race;
-    playUpTo(race, Side::Left, 5);
+    ASSERT_TRUE(playUpTo(race, Side::Left, 5));
     race.SelectLevel(Level::Hard);
     ASSERT_TRUE(race.NumberClick(Side::Left, 6));
     EXPECT_EQ(race.cell(Side::Left, 4).fontColor, FoundColor);  // earlier marks stay
@@ -295,7 +328,7 @@ TEST(LevelChange, HardAfterEasyBlackensOnlyFromTheNextTouch)
 TEST(NumberClick, RejectsNumbersWithNoCellAndChangesNothing)
 {
     Race race;
-    playUpTo(race, Side::Left, 7);
+    ASSERT_TRUE(playUpTo(race, Side::Left, 7));
     const Race before = race;
     for (int n : {-1, 0, 1, 51, 1000}) {
         for (Side side : Sides) {

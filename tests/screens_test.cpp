@@ -8,6 +8,7 @@
 
 #include "window_driver.h"
 
+#include "screen_option.h"
 #include "screens.h"
 
 #include <QCursor>
@@ -75,6 +76,8 @@ private slots:
     void windowOpensCentredOnTheScreenOfThePointer();
     void aScreenChosenByNumberIsUsed_data();
     void aScreenChosenByNumberIsUsed();
+    void numbersOfNoScreenChooseNone_data();
+    void numbersOfNoScreenChooseNone();
     void fullScreenFillsItsScreenAlone_data();
     void fullScreenFillsItsScreenAlone();
     void f11FillsTheScreenTheWindowIsOn_data();
@@ -120,10 +123,18 @@ void ScreensTest::windowOpensCentredOnTheScreenOfThePointer()
     QCOMPARE(w.counter(Side::Right), QStringLiteral("2"));
 }
 
-void ScreensTest::aScreenChosenByNumberIsUsed_data() { addScreens(); }
+void ScreensTest::aScreenChosenByNumberIsUsed_data()
+{
+    // The laptop is the first screen whichever side it stands on.
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("1: laptop") << QStringLiteral("1") << QStringLiteral("Laptop");
+    QTest::newRow("2: board") << QStringLiteral("2") << QStringLiteral("Whiteboard");
+}
 
 void ScreensTest::aScreenChosenByNumberIsUsed()
 {
+    QFETCH(QString, number);
     QFETCH(QString, screen);
     QScreen *target = screenNamed(screen);
     // The pointer on the other screen: --screen N wins over it.
@@ -131,12 +142,31 @@ void ScreensTest::aScreenChosenByNumberIsUsed()
         if (other != target)
             QCursor::setPos(other->geometry().center());
     }
+    QVERIFY(ui::screenUnderPointer() != target);
+    // As the program opens with --screen N.
+    QScreen *chosen = ui::screenNumbered(number);
+    QVERIFY(chosen);
     TForm1 form;
-    form.fit().centreOn(target);
+    form.fit().centreOn(chosen);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.screen(), target);
     QCOMPARE(form.pos(), centredOn(target, form.size()));
+}
+
+void ScreensTest::numbersOfNoScreenChooseNone_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::newRow("0") << QStringLiteral("0");
+    QTest::newRow("past the last") << QStringLiteral("3");
+    QTest::newRow("a word") << QStringLiteral("two");
+    QTest::newRow("empty") << QString();
+}
+
+void ScreensTest::numbersOfNoScreenChooseNone()
+{
+    QFETCH(QString, number);
+    QCOMPARE(ui::screenNumbered(number), nullptr);
 }
 
 void ScreensTest::fullScreenFillsItsScreenAlone_data() { addScreens(); }

@@ -4,6 +4,7 @@
 // still when Qt makes the window's native window anew.
 
 #include "cell_label.h"
+#include "touch_router.h"
 #include "window_driver.h"
 
 #include <QGroupBox>
@@ -25,6 +26,8 @@ private slots:
     void aSecondFingerWhileTheFirstStaysDownCounts();
     void coveredPartsAndGapsSwallowTouches_data();
     void coveredPartsAndGapsSwallowTouches();
+    void aTouchReachesWhatAMouseClickReaches_data();
+    void aTouchReachesWhatAMouseClickReaches();
     void aTouchCountsOnceNotAgainAsAMouseClick_data();
     void aTouchCountsOnceNotAgainAsAMouseClick();
     void aLongPressCountsOnce();
@@ -113,6 +116,53 @@ void TouchTest::coveredPartsAndGapsSwallowTouches()
     w.tap(device, centreOf(Side::Right, 50));
     QCOMPARE(presses.count(), 0);
     QCOMPARE(w.counter(Side::Right), QStringLiteral("49"));
+}
+
+void TouchTest::aTouchReachesWhatAMouseClickReaches_data()
+{
+    // A button lying over another: which of them a press on both takes.
+    QTest::addColumn<bool>("aboveShown");
+    QTest::addColumn<bool>("aboveEnabled");
+    QTest::addColumn<int>("aboveClicks");
+    QTest::addColumn<int>("beneathClicks");
+    QTest::newRow("shown and enabled") << true << true << 1 << 0;
+    QTest::newRow("hidden") << false << true << 0 << 1;
+    QTest::newRow("disabled") << true << false << 0 << 0;
+}
+
+void TouchTest::aTouchReachesWhatAMouseClickReaches()
+{
+    QFETCH(bool, aboveShown);
+    QFETCH(bool, aboveEnabled);
+    QFETCH(int, aboveClicks);
+    QFETCH(int, beneathClicks);
+    QWidget board;
+    board.resize(300, 200);
+    new TouchRouter(&board);
+    auto *beneath = new QPushButton(QStringLiteral("beneath"), &board);
+    beneath->setGeometry(0, 0, 300, 200);
+    auto *above = new QPushButton(QStringLiteral("above"), &board);
+    above->setGeometry(100, 50, 100, 100);
+    above->setVisible(aboveShown);
+    above->setEnabled(aboveEnabled);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    const QPoint at(150, 100);
+
+    QSignalSpy aboveSpy(above, &QPushButton::clicked);
+    QSignalSpy beneathSpy(beneath, &QPushButton::clicked);
+    QTest::mouseClick(board.windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(aboveSpy.count(), aboveClicks);
+    QCOMPARE(beneathSpy.count(), beneathClicks);
+
+    for (QPointingDevice *device : {touchScreen(), touchPad()}) {
+        aboveSpy.clear();
+        beneathSpy.clear();
+        QTest::touchEvent(board.windowHandle(), device).press(0, at);
+        QTest::touchEvent(board.windowHandle(), device).release(0, at);
+        QCOMPARE(aboveSpy.count(), aboveClicks);
+        QCOMPARE(beneathSpy.count(), beneathClicks);
+    }
 }
 
 void TouchTest::aTouchCountsOnceNotAgainAsAMouseClick_data() { addDevices(); }

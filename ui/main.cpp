@@ -1,6 +1,7 @@
 #include "fonts.h"
 #include "main_window.h"
 #include "platform.h"
+#include "screen_option.h"
 #include "screens.h"
 
 #include <QApplication>
@@ -71,15 +72,12 @@ int main(int argc, char *argv[])
 
     QScreen *screen = ui::screenUnderPointer();
     if (parser.isSet(screenOption)) {
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        bool number = false;
-        const int n = parser.value(screenOption).toInt(&number);
-        if (!number || n < 1 || n > screens.size()) {
+        screen = ui::screenNumbered(parser.value(screenOption));
+        if (!screen) {
             std::fprintf(stderr, "There is no screen '%s'. The screens are:\n%s\n",
                          qPrintable(parser.value(screenOption)), qPrintable(ui::describeScreens()));
             return 2;
         }
-        screen = screens[n - 1];
     }
     setUpFonts();
 

@@ -92,7 +92,10 @@ void TouchRouter::route(const QTouchEvent &event) const
     for (const QEventPoint &point : event.points()) {
         if (point.state() != QEventPoint::Pressed)
             continue;
-        // A hidden or disabled control is passed over, to what lies beneath.
+        // A hidden control is passed over, to what lies beneath (childAt sees
+        // no hidden widget). A disabled one, such as the loser's 50, takes the
+        // touch and does nothing, just as a mouse click there reaches nothing
+        // beneath it.
         QWidget *control = m_board->childAt(m_board->mapFromGlobal(point.globalPosition()).toPoint());
         if (!control || !control->isEnabled())
             continue;

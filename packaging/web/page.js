@@ -19,8 +19,9 @@ window.numberRace = (() => {
         const fetchFromNetwork = window.fetch.bind(window);
         window.fetch = async (resource, options) => {
             const response = await fetchFromNetwork(resource, options);
-            const url = typeof resource === 'string' ? resource : resource.url;
-            if (!url.endsWith('.wasm') || !response.ok || !response.body)
+            // fetch takes a string, a URL or a Request; a URL's string is its address.
+            const url = resource instanceof Request ? resource.url : String(resource);
+            if (!new URL(url, location.href).pathname.endsWith('.wasm') || !response.ok || !response.body)
                 return response;
             const progress = $('progress');
             const reader = response.body.getReader();
