@@ -8,7 +8,6 @@
 
 #include "window_driver.h"
 
-#include "screen_option.h"
 #include "screens.h"
 
 #include <QCursor>

@@ -1,7 +1,6 @@
 #include "fonts.h"
 #include "main_window.h"
 #include "platform.h"
-#include "screen_option.h"
 #include "screens.h"
 
 #include <QApplication>

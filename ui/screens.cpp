@@ -22,6 +22,16 @@ QScreen *screenUnderPointer()
     return QGuiApplication::primaryScreen();
 }
 
+QScreen *screenNumbered(const QString &number)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    bool isNumber = false;
+    const int n = number.toInt(&isNumber);
+    if (!isNumber || n < 1 || n > screens.size())
+        return nullptr;
+    return screens[n - 1];
+}
+
 QString describeScreens()
 {
     QStringList lines;

@@ -12,6 +12,11 @@ namespace ui {
 // game), else the primary one.
 QScreen *screenUnderPointer();
 
+// The screen that --screen N names: N counts from 1 in Qt's order of the
+// screens, as describeScreens() lists them. Null for anything that names no
+// screen (not a number, 0, past the last).
+QScreen *screenNumbered(const QString &number);
+
 // Every screen in Qt's order, numbered from 1 as --screen takes them, with
 // its size and place: "1: 1366 x 768 at 0, 0 (eDP-1)".
 QString describeScreens();
