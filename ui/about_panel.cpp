@@ -1,5 +1,6 @@
 #include "about_panel.h"
 
+#include "board_layout.h"
 #include "fonts.h"
 #include "palette.h"
 
@@ -18,7 +19,7 @@ const QString Tools = QStringLiteral("    Программа «number-race» н�
 const QString Authors = QStringLiteral("Разработчики: команда number-race, 2026");
 const QString OkText = QStringLiteral("OK");
 
-constexpr QRect Designed{104, 112, 612, 225};
+constexpr QRect Designed = BoardLayout::rect(WindowLayout::AboutRect);
 
 QLabel *text(const QString &name, const QString &content, QRect geometry, QWidget *parent)
 {

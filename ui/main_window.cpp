@@ -23,7 +23,7 @@ using race::Side;
 namespace {
 
 // The program's own texts.
-const QString Caption = QStringLiteral("Найди все числа от 2 до 50");
+const QString Caption = QString::fromUtf8(WindowLayout::Caption.data(), qsizetype(WindowLayout::Caption.size()));
 const std::array<QString, 2> PlayerTitles{QStringLiteral("Игрок 1"), QStringLiteral("Игрок 2")};
 const QString FileMenu = QStringLiteral("Файл");
 const QString NewGameEntry = QStringLiteral("Новая игра");
@@ -44,10 +44,8 @@ const QString CellName = QStringLiteral("%1: %2");
 // in force is greyed out, and the arrow keys pass over it.
 const QString LevelMenuName = QStringLiteral("Уровень: %1");
 
-constexpr QSize ClientSize{942, 588};
-// A banner is never smaller than designed, whatever its text: it covers the
-// same part of the board for every font.
-constexpr QSize BannerSize{360, 63};
+constexpr QSize ClientSize{WindowLayout::ClientWidth, WindowLayout::ClientHeight};
+constexpr QSize BannerSize{WindowLayout::BannerWidth, WindowLayout::BannerHeight};
 
 QString qstring(std::string_view s)
 {
@@ -150,8 +148,6 @@ void TForm1::createLabels()
     label(QStringLiteral("Lr"), PlayerTitles[1], {652, 4}, title, race::clBlack, m_client)->adjustSize();
 
     const QFont counter = ui::pixelFont(ui::Arial, 37, true);
-    const std::array<QPoint, 2> counterAt{QPoint(216, 41), QPoint(678, 41)};
-    const std::array<QPoint, 2> bannerAt{QPoint(54, 231), QPoint(520, 231)};
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         // A picture label: on a big board a touch copies its new look (see prepareNextTouch()).
@@ -159,7 +155,7 @@ void TForm1::createLabels()
         progress->setObjectName(QStringLiteral("L%1").arg(i + 1));
         progress->setFont(counter);
         progress->setPalette(ui::labelPalette(progress->palette(), race::clNavy));
-        progress->move(counterAt[i]);
+        progress->move(BoardLayout::point(WindowLayout::CounterAt[i]));
         progress->adjustSize();
         makeOpaque(progress, race::clNavy, race::WindowColor);
         m_counters[i] = progress;
@@ -169,7 +165,7 @@ void TForm1::createLabels()
         const std::size_t i = race::sideIndex(side);
         // Sized when it first shows: see showRace().
         m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1), qstring(race::WonText),
-                             bannerAt[i], banner, race::clBlack, m_client);
+                             BoardLayout::point(WindowLayout::BannerAt[i]), banner, race::clBlack, m_client);
         m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], race::clBlack, race::CellColor);
     }
