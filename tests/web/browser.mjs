@@ -15,7 +15,7 @@ const chromiumPath = process.env.NUMBER_RACE_CHROMIUM ?? '/usr/bin/chromium';
 // The designed window, in its own pixels, and its colours: layout.json, which
 // the build writes from the window's own constants. NUMBER_RACE_LAYOUT names
 // it; else it is the one of the site's build, in the folder above site/.
-export const layoutFile = process.env.NUMBER_RACE_LAYOUT ?? path.join(path.dirname(siteDir), 'layout.json');
+export const layoutFile = process.env.NUMBER_RACE_LAYOUT || path.join(path.dirname(siteDir), 'layout.json');
 
 function readLayout(file) {
     try {
