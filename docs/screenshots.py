@@ -16,9 +16,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
-from game_window import (ABOUT_COLOUR, ABOUT_RECT, BANNERS, CELL, CELL_COLOUR, FOUND_COLOUR,  # noqa: E402
-                         HINT_COLOUR, LOST_COLOUR, TITLE, WINDOW_COLOUR, cell_origin, client_origin,
-                         touch_point)
+from game_window import (ABOUT_COLOUR, ABOUT_RECT, BANNERS, CELL, CELL_COLOUR, CLIENT_H, CLIENT_W,  # noqa: E402
+                         FOUND_COLOUR, HINT_COLOUR, LOST_COLOUR, TITLE, WINDOW_COLOUR, cell_origin,
+                         client_origin, touch_point)
 from xdriver import Display, DriverError, Xvfb, hex_colour, wait_until  # noqa: E402
 
 
@@ -141,10 +141,11 @@ def take_full_screen(server, x, program, outdir):
             if not wait_until(lambda: x.pixel(0, x.screen_height - 1) == WINDOW_COLOUR, 5.0):
                 raise StepFailed("the screen's corner is not in the window colour")
         with step("a touch on the enlarged board"):
-            factor = x.screen_height / 607
-            left = (x.screen_width - 942 * factor) / 2
+            menu_bar = 19  # Qt's on X at scale 1, enlarged with the rest
+            factor = x.screen_height / (CLIENT_H + menu_bar)
+            left = (x.screen_width - CLIENT_W * factor) / 2
             cx, cy = cell_origin((0, 0), "left", 2)
-            centre = (int(left + (cx + CELL / 2) * factor), int((19 + cy + CELL / 2) * factor))
+            centre = (int(left + (cx + CELL / 2) * factor), int((menu_bar + cy + CELL / 2) * factor))
             x.click(*centre)
             if not wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(
                     centre[0] - 20, centre[1] - 40, 40, 40).pixels()), 3.0):

@@ -1,5 +1,6 @@
 #include "about_panel.h"
 
+#include "board_layout.h"
 #include "fonts.h"
 #include "palette.h"
 
@@ -21,7 +22,7 @@ const char *const Tools = QT_TRANSLATE_NOOP("AboutPanel", "    Программ�
 const char *const Authors = QT_TRANSLATE_NOOP("AboutPanel", "Разработчики: команда number-race, 2026");
 const char *const OkText = QT_TRANSLATE_NOOP("AboutPanel", "OK");
 
-constexpr QRect Designed{104, 112, 612, 225};
+constexpr QRect Designed = BoardLayout::rect(WindowLayout::AboutRect);
 
 QLabel *text(const QString &name, const QString &content, QRect geometry, QWidget *parent)
 {

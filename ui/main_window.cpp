@@ -25,7 +25,8 @@ namespace {
 
 // The program's own texts, in the language of the design; tr() gives them
 // in another where a translation is installed.
-const char *const Caption = QT_TRANSLATE_NOOP("TForm1", "Найди все числа от 2 до 50");
+// The caption stands with the layout, which the tests' drivers read too.
+const char *const Caption = WindowLayout::Caption.data();
 constexpr std::array<const char *, 2> PlayerTitles{QT_TRANSLATE_NOOP("TForm1", "Игрок 1"),
                                                    QT_TRANSLATE_NOOP("TForm1", "Игрок 2")};
 const char *const FileMenu = QT_TRANSLATE_NOOP("TForm1", "Файл");
@@ -51,10 +52,8 @@ const char *const CellName = QT_TRANSLATE_NOOP("TForm1", "%1: %2");
 // in force is greyed out, and the arrow keys pass over it.
 const char *const LevelMenuName = QT_TRANSLATE_NOOP("TForm1", "Уровень: %1");
 
-constexpr QSize ClientSize{942, 588};
-// A banner is never smaller than designed, whatever its text: it covers the
-// same part of the board for every font.
-constexpr QSize BannerSize{360, 63};
+constexpr QSize ClientSize{WindowLayout::ClientWidth, WindowLayout::ClientHeight};
+constexpr QSize BannerSize{WindowLayout::BannerWidth, WindowLayout::BannerHeight};
 
 QString qstring(std::string_view s)
 {
@@ -158,8 +157,6 @@ void TForm1::createLabels()
     label(QStringLiteral("Lr"), tr(PlayerTitles[1]), {652, 4}, title, race::clBlack, m_client)->adjustSize();
 
     const QFont counter = ui::pixelFont(ui::Arial, 37, true);
-    const std::array<QPoint, 2> counterAt{QPoint(216, 41), QPoint(678, 41)};
-    const std::array<QPoint, 2> bannerAt{QPoint(54, 231), QPoint(520, 231)};
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         // A picture label: on a big board a touch copies its new look (see prepareNextTouch()).
@@ -167,7 +164,7 @@ void TForm1::createLabels()
         progress->setObjectName(QStringLiteral("L%1").arg(i + 1));
         progress->setFont(counter);
         progress->setPalette(ui::labelPalette(progress->palette(), ui::clNavy));
-        progress->move(counterAt[i]);
+        progress->move(BoardLayout::point(WindowLayout::CounterAt[i]));
         progress->adjustSize();
         makeOpaque(progress, ui::clNavy, ui::WindowColor);
         m_counters[i] = progress;
@@ -177,7 +174,7 @@ void TForm1::createLabels()
         const std::size_t i = race::sideIndex(side);
         // Sized when it first shows: see showRace().
         m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1), raceText(race::WonText),
-                             bannerAt[i], banner, race::clBlack, m_client);
+                             BoardLayout::point(WindowLayout::BannerAt[i]), banner, race::clBlack, m_client);
         m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], race::clBlack, race::CellColor);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "race_rules.h"
+#include "window_layout.h"
 
 #include <QColor>
 #include <QPalette>
@@ -9,10 +10,11 @@
 
 namespace ui {
 
-// The window's own colours, as 0xRRGGBB; the race has those of the boards.
-inline constexpr race::Rgb clNavy = 0x000080;  // the counters' text
-inline constexpr race::Rgb WindowColor = 0x80FFFF;  // the window, and the counters' background
-inline constexpr race::Rgb AboutColor = 0x8080FF;  // the About panel
+// The window's own colours; the race has those of the boards. They stand
+// with the layout, which the tests' drivers read as well.
+using WindowLayout::AboutColor;
+using WindowLayout::clNavy;
+using WindowLayout::WindowColor;
 
 inline QColor colour(race::Rgb rgb)
 {

@@ -1,28 +1,44 @@
 """Where things are in number-race's window and what colour they are, as the
-window is designed: for the scripts that drive the real window (the
-end-to-end check, the guide's screenshots)."""
+window is built: for the scripts that drive the real window (the end-to-end
+check, the guide's screenshots). All of it comes from layout.json, which the
+build writes from the window's own constants: NUMBER_RACE_LAYOUT names it,
+else the default build folder's (build/layout.json beside tests/)."""
 
-TITLE = "Найди все числа от 2 до 50"
-CLIENT_W, CLIENT_H = 942, 588
-CELL, PITCH, BOARD_TOP = 56, 57, 88
-CELL_COLOUR = (0xDD, 0xDD, 0xBB)
-WINDOW_COLOUR = (0x80, 0xFF, 0xFF)
-HINT_COLOUR = (0xFF, 0xFF, 0x00)
-FOUND_COLOUR = (0x00, 0xFF, 0x00)
-LOST_COLOUR = (0xFF, 0x00, 0x00)
-ABOUT_COLOUR = (0x80, 0x80, 0xFF)
+import json
+import os
+
+_HERE = os.path.dirname(os.path.abspath(__file__))
+LAYOUT_FILE = os.environ.get("NUMBER_RACE_LAYOUT") or os.path.join(_HERE, "..", "..", "build", "layout.json")
+
+try:
+    with open(LAYOUT_FILE, encoding="utf-8") as _file:
+        _layout = json.load(_file)
+except OSError as e:
+    raise OSError(f"no window layout at {LAYOUT_FILE} ({e.strerror}): build the program first, "
+                  f"or name its build's layout.json in NUMBER_RACE_LAYOUT") from None
+
+
+def _rgb(text):
+    """ "#RRGGBB" as (r, g, b)."""
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+TITLE = _layout["caption"]
+CLIENT_W, CLIENT_H = _layout["client"]["width"], _layout["client"]["height"]
+CELL, PITCH, BOARD_TOP = _layout["cell"]["size"], _layout["cell"]["pitch"], _layout["boardTop"]
+_colours = _layout["colours"]
+CELL_COLOUR = _rgb(_colours["cell"])
+WINDOW_COLOUR = _rgb(_colours["window"])
+HINT_COLOUR = _rgb(_colours["hint"])
+FOUND_COLOUR = _rgb(_colours["found"])
+LOST_COLOUR = _rgb(_colours["lost"])
+ABOUT_COLOUR = _rgb(_colours["about"])
 # Client coordinates of the banners' top left corners, and of the About panel.
-BANNERS = {"left": (54, 231), "right": (520, 231)}
-ABOUT_RECT = (104, 112, 612, 225)
+BANNERS = {side: (at["x"], at["y"]) for side, at in _layout["banners"].items()}
+BANNER_W, BANNER_H = _layout["bannerSize"]["width"], _layout["bannerSize"]["height"]
+ABOUT_RECT = tuple(_layout["about"][k] for k in ("x", "y", "width", "height"))
 # Each board's left edge and its arrangement, row by row.
-BOARDS = {
-    "left": (41, [[13, 43, 30, 5, 41, 24, 9], [38, 21, 49, 19, 16, 35, 47], [7, 33, 27, 11, 44, 3, 32],
-                  [25, 17, 46, 6, 20, 37, 14], [34, 4, 23, 12, 50, 29, 42], [15, 48, 36, 40, 26, 8, 39],
-                  [28, 10, 22, 45, 2, 31, 18]]),
-    "right": (504, [[9, 45, 14, 25, 34, 3, 31], [20, 43, 30, 7, 18, 40, 12], [37, 24, 2, 47, 10, 27, 39],
-                    [6, 41, 33, 15, 49, 22, 8], [29, 21, 48, 36, 17, 13, 44], [16, 50, 11, 26, 4, 38, 28],
-                    [35, 32, 46, 19, 42, 23, 5]]),
-}
+BOARDS = {side: (board["left"], board["rows"]) for side, board in _layout["boards"].items()}
 
 
 def client_origin(window_rect):
@@ -40,8 +56,13 @@ def cell_origin(client, side, n):
 
 
 def touch_point(client, side, n):
-    """A point of n's cell that no banner covers: a banner lies over the
-    bottom of row 2 and the top of row 3."""
+    """A point of n's cell that no banner covers: across the middle of the
+    larger part of the cell above or below the banners' band."""
     x, y = cell_origin(client, side, n)
-    row = (y - client[1] - BOARD_TOP) // PITCH
-    return x + CELL // 2, y + (CELL - 5 if row == 3 else 4)
+    top, bottom = y - client[1], y - client[1] + CELL  # of the cell, bottom exclusive
+    band = (BANNERS[side][1], BANNERS[side][1] + BANNER_H)
+    if bottom <= band[0] or top >= band[1]:
+        return x + CELL // 2, y + CELL // 2
+    above, below = max(0, band[0] - top), max(0, bottom - band[1])
+    inside = (top, band[0]) if above >= below else (band[1], bottom)
+    return x + CELL // 2, client[1] + (inside[0] + inside[1]) // 2

@@ -12,39 +12,41 @@ import zlib from 'node:zlib';
 export const siteDir = process.env.NUMBER_RACE_SITE ?? path.resolve('site');
 const chromiumPath = process.env.NUMBER_RACE_CHROMIUM ?? '/usr/bin/chromium';
 
-// The designed window, in its own pixels.
+// The designed window, in its own pixels, and its colours: layout.json, which
+// the build writes from the window's own constants. NUMBER_RACE_LAYOUT names
+// it; else it is the one of the site's build, in the folder above site/.
+export const layoutFile = process.env.NUMBER_RACE_LAYOUT || path.join(path.dirname(siteDir), 'layout.json');
+
+function readLayout(file) {
+    try {
+        return JSON.parse(fs.readFileSync(file, 'utf8'));
+    } catch (error) {
+        throw new Error(`no window layout at ${file} (${error.message}): build the game first, ` +
+                        'or name its build\'s layout.json in NUMBER_RACE_LAYOUT');
+    }
+}
+
+const designed = readLayout(layoutFile);
+
 export const Layout = {
-    cellSize: 56,
-    cellPitch: 57,
-    boardTop: 88,
-    boardLeft: { left: 41, right: 504 },
-    clientWidth: 942,
-    clientHeight: 588,
-    boards: {
-        left: [
-            [13, 43, 30, 5, 41, 24, 9], [38, 21, 49, 19, 16, 35, 47], [7, 33, 27, 11, 44, 3, 32],
-            [25, 17, 46, 6, 20, 37, 14], [34, 4, 23, 12, 50, 29, 42], [15, 48, 36, 40, 26, 8, 39],
-            [28, 10, 22, 45, 2, 31, 18],
-        ],
-        right: [
-            [9, 45, 14, 25, 34, 3, 31], [20, 43, 30, 7, 18, 40, 12], [37, 24, 2, 47, 10, 27, 39],
-            [6, 41, 33, 15, 49, 22, 8], [29, 21, 48, 36, 17, 13, 44], [16, 50, 11, 26, 4, 38, 28],
-            [35, 32, 46, 19, 42, 23, 5],
-        ],
-    },
+    caption: designed.caption,
+    cellSize: designed.cell.size,
+    cellPitch: designed.cell.pitch,
+    boardTop: designed.boardTop,
+    boardLeft: { left: designed.boards.left.left, right: designed.boards.right.left },
+    clientWidth: designed.client.width,
+    clientHeight: designed.client.height,
+    // Each board's numbers, row by row.
+    boards: { left: designed.boards.left.rows, right: designed.boards.right.rows },
+    // Top left corners, { x, y }, and the size that a banner never goes below.
+    banners: designed.banners,
+    bannerSize: designed.bannerSize,
+    about: designed.about,  // { x, y, width, height }
 };
 
-export const Colours = {
-    window: 0x80ffff,
-    cell: 0xddddbb,
-    hint: 0xffff00,
-    found: 0x00ff00,
-    lost: 0xff0000,
-    number: 0x2a2a2a,
-    black: 0x000000,
-    navy: 0x000080,
-    about: 0x8080ff,
-};
+// 0xRRGGBB, as the screenshots' pixels are read.
+export const Colours = Object.fromEntries(
+    Object.entries(designed.colours).map(([name, rgb]) => [name, Number.parseInt(rgb.slice(1), 16)]));
 
 export const hex = (rgb) => '#' + rgb.toString(16).padStart(6, '0').toUpperCase();
 
@@ -193,7 +195,9 @@ export class Game {
                 const image = await this.shot();
                 const box = image.box(Colours.cell);
                 if (box && box.width > 100) {
-                    const designedWidth = Layout.boardLeft.right + 6 * Layout.cellPitch + Layout.cellSize - Layout.boardLeft.left;
+                    const columns = Layout.boards.right[0].length;
+                    const designedWidth = Layout.boardLeft.right + (columns - 1) * Layout.cellPitch + Layout.cellSize
+                                          - Layout.boardLeft.left;
                     this.scale = box.width / designedWidth;
                     this.origin = { x: box.left - Layout.boardLeft.left * this.scale,
                                     y: box.top - Layout.boardTop * this.scale };
@@ -219,7 +223,7 @@ export class Game {
 
     cellRect(side, n) {
         const board = Layout.boards[side];
-        for (let row = 0; row < 7; ++row) {
+        for (let row = 0; row < board.length; ++row) {
             const column = board[row].indexOf(n);
             if (column >= 0)
                 return { x: Layout.boardLeft[side] + column * Layout.cellPitch, y: Layout.boardTop + row * Layout.cellPitch,

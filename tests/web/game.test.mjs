@@ -146,7 +146,7 @@ test('a whole race to both banners, with the loser\'s 50 disabled', () => withGa
     assert.equal((await game.heard()).at(-1), 'Игрок 2: 49');
     const image = await game.shot();
     // Each banner, over the third and fourth rows of its board.
-    const banner = (side) => game.device((side === 'left' ? 54 : 520) + 3, 231 + 3);
+    const banner = (side) => game.device(Layout.banners[side].x + 3, Layout.banners[side].y + 3);
     assert.equal(hex(image.at(banner('left').x, banner('left').y)), hex(Colours.found));
     assert.equal(hex(image.at(banner('right').x, banner('right').y)), hex(Colours.lost));
     assert.notEqual(colourOf(game, image, 'right', 50), hex(Colours.found), 'the right 50 was never found');
@@ -194,8 +194,8 @@ test('the About panel shows its texts in their own lines', () => withGame({}, as
     await game.showAbout();
     const image = await game.shot();
     // Below the caption in the frame's top edge, left of the OK button.
-    const from = game.device(104 + 10, 112 + 36);
-    const to = game.device(104 + 500, 112 + 200);
+    const from = game.device(Layout.about.x + 10, Layout.about.y + 36);
+    const to = game.device(Layout.about.x + 500, Layout.about.y + 200);
     assert.equal(hex(image.at(from.x, from.y)), hex(Colours.about), 'the panel shows');
     const bands = [];
     for (let y = Math.round(from.y); y < to.y; ++y) {
@@ -218,7 +218,7 @@ test('a resized window refits the game', () => withGame({ width: 1280, height: 8
     await game.page.setViewportSize({ width: 1000, height: 700 });
     await game.page.waitForTimeout(500);
     await game.waitForBoards();
-    assert.ok(Math.abs(game.scale - 1000 / 942) < 0.01, `scale ${game.scale} after ${before}`);
+    assert.ok(Math.abs(game.scale - 1000 / Layout.clientWidth) < 0.01, `scale ${game.scale} after ${before}`);
     await game.click(game.cellCentre('left', 2));
     await game.settle();
     assert.deepEqual(await game.heard(), ['Игрок 1: 2'], 'a touch still lands on its cell');

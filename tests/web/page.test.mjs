@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { servedBrowser, decodePng, Colours, hex, siteDir } from './browser.mjs';
+import { servedBrowser, decodePng, Colours, hex, Layout, siteDir } from './browser.mjs';
 
 const shared = servedBrowser();
 
@@ -22,7 +22,7 @@ async function withPage(body, prepare = async () => {}) {
 
 test('while the program loads: the title, the window colour and a Russian progress bar', () => withPage(async (page) => {
     await page.goto(shared.server.url, { waitUntil: 'domcontentloaded' });
-    assert.equal(await page.title(), 'Найди все числа от 2 до 50');
+    assert.equal(await page.title(), Layout.caption, "the window's caption");
     await page.waitForSelector('#loading-text', { state: 'visible' });
     assert.equal(await page.textContent('#loading-text'), 'Загрузка игры…');
     assert.equal(await page.isVisible('#progress'), true);
