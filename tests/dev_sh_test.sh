@@ -23,6 +23,7 @@ cp -r "$src/packaging" "$checkout/"
 cat >"$checkout/packaging/qt/build-qt.sh" <<'EOF'
 #!/bin/sh
 mkdir -p "$2/bin" && touch "$2/bin/qt-cmake" && chmod +x "$2/bin/qt-cmake"
+echo "$1" >>"$NUMBER_RACE_CACHE/built"
 EOF
 
 bin=$work/bin
@@ -140,5 +141,35 @@ for c in "${cases[@]}"; do
         pkill -f "$marker" 2>/dev/null || true
     fi
 done
-echo "$((${#cases[@]} - failures)) passed, $failures failed"
+
+# A static Qt is built once and kept; a change to the script that builds it,
+# or for the web to the emscripten set-up it builds with, builds it anew.
+rebuilds=(
+    "windows packaging/qt/build-qt.sh"
+    "web packaging/qt/build-qt.sh"
+    "web packaging/web/emsdk-env.sh"
+)
+builds() { grep -c "^$1\$" "$work/cache/built" 2>/dev/null || true; }
+for r in "${rebuilds[@]}"; do
+    read -r command file <<<"$r"
+    rm -rf "$work/cache"
+    counts=()
+    for step in first again changed; do
+        if [ "$step" = changed ]; then
+            cp "$checkout/$file" "$work/unchanged"
+            echo "# changed" >>"$checkout/$file"
+        fi
+        git_tree clean
+        env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
+            "$checkout/dev.sh" "$command" </dev/null >"$work/log" 2>&1 || true
+        counts+=("$(builds "$command")")
+    done
+    mv "$work/unchanged" "$checkout/$file"
+    if [ "${counts[*]}" != "1 1 2" ]; then
+        echo "FAIL ./dev.sh $command, $file changed: Qt built ${counts[*]} times in turn, not 1 1 2"
+        sed 's/^/    /' "$work/log"
+        failures=$((failures + 1))
+    fi
+done
+echo "$((${#cases[@]} + ${#rebuilds[@]} - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
