@@ -83,22 +83,14 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     return nullptr;
 }
 
-void installFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 }  // namespace
 
 namespace ui {
 
 void setAccessibleName(QAction *entry, const QString &name)
 {
-    installFactory();
+    // Once: Qt asks every factory in turn, and this one answers for named entries alone.
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(factory), true);
     if (entry->property(AccessibleNameProperty).toString() == name)
         return;
     entry->setProperty(AccessibleNameProperty, name);
