@@ -126,7 +126,7 @@ TForm1::TForm1(QWidget *parent)
     resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
     layout()->activate();
     resize(width(), height() + ClientSize.height() - m_client->height());
-    m_fit = new ScreenFit(this);
+    m_fit = new ScreenFit(this, [this] { destroy(); });
     FormCreate();
 }
 

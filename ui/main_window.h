@@ -51,10 +51,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // It drops the native window, which Qt makes anew at the screen's new scale.
-    friend class ScreenFit;
-
-private:
     void createBoard(race::Side side);
     void createLabels();
     void createMenu();

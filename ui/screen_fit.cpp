@@ -1,7 +1,5 @@
 #include "screen_fit.h"
 
-#include "main_window.h"
-
 #include <QEvent>
 #include <QLayout>
 #include <QScreen>
@@ -19,9 +17,10 @@ QSize devicePixels(const QScreen *screen)
 
 }  // namespace
 
-ScreenFit::ScreenFit(TForm1 *window)
+ScreenFit::ScreenFit(QWidget *window, std::function<void()> dropNativeWindow)
     : QObject(window)
     , m_window(window)
+    , m_dropNativeWindow(std::move(dropNativeWindow))
     , m_designed(window->size())
 {
     setObjectName(QStringLiteral("ScreenFit"));
@@ -50,7 +49,7 @@ void ScreenFit::scaleScreen(QScreen *filled)
     // the next show.
     if (m_window->windowHandle()) {
         m_window->hide();
-        m_window->destroy();
+        m_dropNativeWindow();
     }
     if (m_screenScale)
         m_screenScale->restore();

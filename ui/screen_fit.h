@@ -7,10 +7,11 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 class QScreen;
-class TForm1;
+class QWidget;
 
 // Where a window of the given size stands centred in an area; the halves are
 // truncated toward zero.
@@ -29,8 +30,10 @@ class ScreenFit : public QObject
     Q_OBJECT
 
 public:
-    // The window's size now is its designed size, menu bar included.
-    explicit ScreenFit(TForm1 *window);
+    // The window's size now is its designed size, menu bar included. Only
+    // the window itself may drop its native window (QWidget::destroy()),
+    // which a new scale needs: it hands over how.
+    ScreenFit(QWidget *window, std::function<void()> dropNativeWindow);
     // The screen is drawn at its own scale again for whatever comes after.
     ~ScreenFit() override;
 
@@ -59,7 +62,8 @@ private:
     // whatever screen the window is on anew.
     void refit();
 
-    TForm1 *m_window;
+    QWidget *m_window;
+    std::function<void()> m_dropNativeWindow;
     QSize m_designed;
     std::optional<ScreenScale> m_screenScale;  // the screen's own, while the window fills it
     QPointer<QScreen> m_filled;
