@@ -109,6 +109,10 @@ class AccessibilityTest : public QObject
 
 private slots:
     void cellsSayWhoseNumberAndItsState();
+    void eachBoardIsAGroupOfItsCells_data();
+    void eachBoardIsAGroupOfItsCells();
+    void aPointIsFoundThroughItsBoard_data();
+    void aPointIsFoundThroughItsBoard();
     void countersAndBannersSayWhose();
     void aboutPanelTakesTheFocusToItsButton();
     void aboutPanelClosesByKey_data();
@@ -147,6 +151,85 @@ void AccessibilityTest::cellsSayWhoseNumberAndItsState()
     QCOMPARE(told(lost, QAccessible::Description), QStringLiteral("недоступно"));
     QVERIFY(QAccessible::queryAccessibleInterface(lost)->state().disabled);
     QCOMPARE(told(w.control(cellName(Side::Left, 50)), QAccessible::Description), QStringLiteral("найдено"));
+}
+
+void AccessibilityTest::eachBoardIsAGroupOfItsCells_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("player");
+    QTest::newRow("left") << Side::Left << QStringLiteral("Поле игрока 1") << QStringLiteral("Игрок 1");
+    QTest::newRow("right") << Side::Right << QStringLiteral("Поле игрока 2") << QStringLiteral("Игрок 2");
+}
+
+void AccessibilityTest::eachBoardIsAGroupOfItsCells()
+{
+    QFETCH(Side, side);
+    QFETCH(QString, name);
+    QFETCH(QString, player);
+    Window w;
+    QAccessibleInterface *client = QAccessible::queryAccessibleInterface(w.client());
+    QAccessibleInterface *board = nullptr;
+    for (int i = 0; i < client->childCount(); ++i) {
+        if (client->child(i)->text(QAccessible::Name) == name) {
+            QVERIFY2(!board, "two boards of the same name");
+            board = client->child(i);
+        }
+    }
+    QVERIFY(board);
+    QCOMPARE(board->role(), QAccessible::Grouping);
+    // Its player's 49 cells and nothing else, each of them once.
+    QCOMPARE(board->childCount(), race::NumberCount);
+    QSet<QString> names;
+    for (int i = 0; i < board->childCount(); ++i) {
+        QAccessibleInterface *cell = board->child(i);
+        QCOMPARE(cell->role(), QAccessible::StaticText);
+        QCOMPARE(cell->parent()->object(), board->object());
+        names.insert(cell->text(QAccessible::Name));
+    }
+    for (int n = race::FirstNumber; n <= race::LastNumber; ++n)
+        QVERIFY(names.contains(QStringLiteral("%1: %2").arg(player).arg(n)));
+    // Where the cells are drawn, the board is.
+    const QRect cells = BoardLayout::boardRect(side).translated(w.client()->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(board->rect(), cells);
+    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(w.control(cellName(side, 2)))) < 0);
+}
+
+void AccessibilityTest::aPointIsFoundThroughItsBoard_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("found");
+    const QRect three = BoardLayout::cellRectOf(Side::Left, 3);
+    QTest::newRow("left 17") << centreOf(Side::Left, 17) << "Board1" << "Ll17";
+    QTest::newRow("left 3, last pixel") << three.bottomRight() << "Board1" << "Ll3";
+    QTest::newRow("right 50") << centreOf(Side::Right, 50) << "Board2" << "Lr50";
+    QTest::newRow("right 2, first pixel") << BoardLayout::cellRectOf(Side::Right, 2).topLeft() << "Board2"
+                                          << "Lr2";
+    // The 1 px gap between cells is the board's own.
+    QTest::newRow("gap") << QPoint(three.left() - 1, three.center().y()) << "Board1" << "Board1";
+    QTest::newRow("between the boards") << QPoint(470, 300) << "" << "Client";
+}
+
+void AccessibilityTest::aPointIsFoundThroughItsBoard()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, board);
+    QFETCH(QString, found);
+    Window w;
+    // As a screen reader asks from the window down, one level at a time.
+    const QPoint global = w.client()->mapToGlobal(at);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.get());
+    QStringList path;
+    while (QAccessibleInterface *child = iface->childAt(global.x(), global.y())) {
+        iface = child;
+        path << iface->object()->objectName();
+    }
+    QCOMPARE(path.constLast(), found);
+    if (!board.isEmpty())
+        QCOMPARE(path.at(path.size() - (found == board ? 1 : 2)), board);
+    else
+        QVERIFY(!path.contains("Board1") && !path.contains("Board2"));
 }
 
 void AccessibilityTest::countersAndBannersSayWhose()

@@ -1,40 +1,15 @@
 #include "announcer.h"
 
+#include "accessible_role.h"
 #include "platform.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QWidget>
-
-namespace {
-
-const char *const NotificationProperty = "numberRaceNotification";
-
-QAccessibleInterface *factory(const QString &, QObject *object)
-{
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->property(NotificationProperty).toBool())
-        return new QAccessibleWidget(widget, QAccessible::Notification);
-    return nullptr;
-}
-
-void installFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-}  // namespace
 
 namespace ui {
 
 void exposeAsNotification(QWidget *widget)
 {
-    installFactory();
-    widget->setProperty(NotificationProperty, true);
+    exposeWithRole(widget, QAccessible::Notification);
 }
 
 }  // namespace ui
