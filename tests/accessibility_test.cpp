@@ -7,8 +7,10 @@
 #include "window_driver.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -51,9 +53,20 @@ char *toString(const std::vector<Spoken> &all)
 
 std::vector<Spoken> heard;
 std::vector<QObject *> heardFrom;  // the object behind each of them
+std::vector<qint64> heardAt;       // and when, in ms of `heardClock`
+QElapsedTimer heardClock;
+// Notifications whose name changed after they had shown: a screen reader
+// that reads one late would say the later text.
+std::vector<QString> renamedAfterShowing;
 
 void listen(QAccessibleEvent *event)
 {
+    if (event->type() == QAccessible::NameChanged) {
+        QObject *object = event->object();
+        if (std::find(heardFrom.begin(), heardFrom.end(), object) != heardFrom.end())
+            renamedAfterShowing.push_back(object->objectName());
+        return;
+    }
     const bool shows = event->type() == QAccessible::ObjectShow;
     if (!shows && event->type() != QAccessible::Focus)
         return;
@@ -63,6 +76,7 @@ void listen(QAccessibleEvent *event)
         return;
     heard.push_back({event->type(), iface->role(), iface->text(QAccessible::Name)});
     heardFrom.push_back(iface->object());
+    heardAt.push_back(heardClock.elapsed());
 }
 
 // Listens from now until the end of the scope.
@@ -73,6 +87,9 @@ public:
     {
         heard.clear();
         heardFrom.clear();
+        heardAt.clear();
+        renamedAfterShowing.clear();
+        heardClock.start();
         QAccessible::installUpdateHandler(listen);
         // As a screen reader does on the desktop: Qt sends no events until one listens.
         if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
@@ -87,6 +104,7 @@ public:
     std::vector<Spoken> take()
     {
         heardFrom.clear();
+        heardAt.clear();
         return std::exchange(heard, {});
     }
 };
@@ -122,7 +140,7 @@ private slots:
     void winAnnouncesBothResultsAfterTheLastNumber_data();
     void winAnnouncesBothResultsAfterTheLastNumber();
     void aboutPanelIsReadWhenItOpens();
-    void quickTouchesOfBothPlayersAreEachAnnouncedByAnotherObject();
+    void aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults();
     void levelMenuSaysTheLevelInForce_data();
     void levelMenuSaysTheLevelInForce();
 };
@@ -286,17 +304,28 @@ void AccessibilityTest::aboutPanelClosesByKey()
 void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 {
     Window w;
-    // The announcer's voices speak; the banners are read like any label.
+    w.click(Side::Left, 2);
+    w.click(Side::Right, 2);
+    // The announcer's notifications speak, each its own message; the banners
+    // are read like any label.
+    QWidget *voices = w.control("Voices");
     QAccessibleInterface *client = QAccessible::queryAccessibleInterface(w.client());
-    for (int i = 1; i <= Announcer::Voices; ++i) {
-        QWidget *voice = w.control(QStringLiteral("Announcer%1").arg(i));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice);
-        QVERIFY(iface && iface->role() == QAccessible::Notification);
-        // Found in the tree like every other control, and never in a touch's way.
-        QVERIFY(client->indexOfChild(iface) >= 0);
+    // Found in the tree like every other control, and never in a touch's way.
+    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(voices)) >= 0);
+    QStringList names;
+    for (QWidget *voice : std::initializer_list<QWidget *>{voices, w.control("Announcement1"), w.control("Announcement2")}) {
+        QVERIFY(voice->isVisible());
         QVERIFY(voice->size().isEmpty());
         QVERIFY(voice->testAttribute(Qt::WA_TransparentForMouseEvents));
+        if (voice == voices)
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice);
+        QVERIFY(iface && iface->role() == QAccessible::Notification);
+        QCOMPARE(iface->parent()->object(), voices);
+        names << iface->text(QAccessible::Name);
     }
+    QCOMPARE(names, QStringList({QStringLiteral("Игрок 1: 2"), QStringLiteral("Игрок 2: 2")}));
+    QCOMPARE(voices->children().size(), 2);
     for (const char *name : {"Label1", "Label2"})
         QCOMPARE(QAccessible::queryAccessibleInterface(w.control(name))->role(), QAccessible::StaticText);
     QCOMPARE(told(w.control("GroupBox1"), QAccessible::Name), QStringLiteral("О программе"));
@@ -306,20 +335,28 @@ void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 void AccessibilityTest::everyCountedTouchIsAnnouncedWithWhoseAndWhich()
 {
     Window w;
+    // Short, so that the test need not wait a second for each count.
+    constexpr Announcer::Interval interval{150};
+    w->findChild<Announcer *>("Announcer")->setCountInterval(interval);
     Listening listening;
     w.play(Side::Left, 2, 3);
     w.click(centreOf(Side::Left, 3));   // found already
     w.click(centreOf(Side::Right, 5));  // not the next one
     w.click(Side::Right, 2);
     w.click(QPoint(10, 300));           // the bare window
-    const std::vector<Spoken> expected{notification("Игрок 1: 2"), notification("Игрок 1: 3"),
-                                       notification("Игрок 2: 2")};
-    QCOMPARE(listening.take(), expected);
+    // Each player's first count at once, the newer one once the first had its time.
+    QCOMPARE(listening.take(), (std::vector<Spoken>{notification("Игрок 1: 2"), notification("Игрок 2: 2")}));
+    QTest::qWait(3 * interval.count());
+    QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 3")});
 
     // A new game and a level say nothing: only touches and results are news.
+    // The count still waiting from the old game is never said.
+    w.play(Side::Left, 4, 5);
     w.newGame();
     w.chooseLevel(Level::Hard);
-    QCOMPARE(listening.take(), std::vector<Spoken>{});
+    QTest::qWait(3 * interval.count());
+    QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 4")});
+    // And the new game's first count is said at once.
     w.click(Side::Left, 2);
     QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 2")});
 }
@@ -394,28 +431,67 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
     QVERIFY(texts.first().contains(QStringLiteral("Программа предназначена для развития памяти")));
 }
 
-void AccessibilityTest::quickTouchesOfBothPlayersAreEachAnnouncedByAnotherObject()
+void AccessibilityTest::aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults()
 {
     Window w;
     Listening listening;
-    // Both children at once, as fast as events come: Orca drops a "showing"
-    // of an object while one of the same object still waits to be read, so
-    // no two announcements in a row may come from the same object.
-    std::vector<Spoken> expected;
-    for (int n = 2; n <= 30; ++n) {
-        w.tap(touchScreen(), Side::Left, n);
-        w.tap(touchScreen(), Side::Right, n);
-        // Not through qPrintable(): Windows' 8-bit code page has no Cyrillic.
-        expected.push_back(notification(QStringLiteral("Игрок 1: %1").arg(n)));
-        expected.push_back(notification(QStringLiteral("Игрок 2: %1").arg(n)));
+    // Both children at five touches a second for three seconds, the left one
+    // far ahead and winning with the last touch.
+    w.play(Side::Left, 2, 35);
+    constexpr int Ticks = 15;
+    qint64 winAt = 0;
+    for (int tick = 0; tick < Ticks; ++tick) {
+        QTest::qWait(200);
+        w.click(Side::Right, 2 + tick);
+        if (tick == Ticks - 1)
+            winAt = heardClock.elapsed();
+        w.click(Side::Left, 36 + tick);
     }
+    // The results at once, after the newest counts, and last.
+    QVERIFY(heard.size() >= 2);
+    QCOMPARE((std::vector<Spoken>(heard.end() - 2, heard.end())),
+             (std::vector<Spoken>{notification("Игрок 1: Вы выиграли"), notification("Игрок 2: Вы проиграли")}));
+    // Nothing more comes, late or twice.
+    QTest::qWait(1500);
     const std::vector<QObject *> sources = heardFrom;
-    QCOMPARE(listening.take(), expected);
-    for (std::size_t i = 1; i < sources.size(); ++i)
-        QVERIFY2(sources[i] != sources[i - 1], qPrintable(QString::number(i)));
-    // Each object is shown again only after all the others have spoken.
-    for (std::size_t i = Announcer::Voices; i < sources.size(); ++i)
-        QCOMPARE(sources[i], sources[i - Announcer::Voices]);
+    const std::vector<qint64> times = heardAt;
+    const std::vector<Spoken> all = listening.take();
+    QCOMPARE(all.size(), times.size());
+    QCOMPARE(std::count(all.begin(), all.end(), notification("Игрок 1: Вы выиграли")), 1);
+    QCOMPARE(std::count(all.begin(), all.end(), notification("Игрок 2: Вы проиграли")), 1);
+    QVERIFY(times[times.size() - 2] >= winAt);
+
+    const std::size_t counts = all.size() - 2;
+    for (std::size_t player = 0; player < 2; ++player) {
+        const QString prefix = QStringLiteral("Игрок %1: ").arg(player + 1);
+        std::vector<std::pair<qint64, int>> said;  // when, which number
+        for (std::size_t i = 0; i < counts; ++i) {
+            QVERIFY2(all[i].name.startsWith(QStringLiteral("Игрок ")), qPrintable(all[i].name));
+            if (all[i].name.startsWith(prefix))
+                said.emplace_back(times[i], all[i].name.mid(prefix.size()).toInt());
+        }
+        QVERIFY(said.size() >= 2);
+        // The newest count last: the left one's 50, the right one's 16.
+        QCOMPARE(said.back().second, player == 0 ? 50 : 2 + Ticks - 1);
+        for (std::size_t i = 1; i < said.size(); ++i) {
+            // Forward only, never one said before.
+            QVERIFY(said[i].second > said[i - 1].second);
+            // A second apart at least, but for the one said just before the results.
+            if (said[i].first < winAt)
+                QVERIFY2(said[i].first - said[i - 1].first >= Announcer::CountInterval.count() - 1,
+                         qPrintable(QStringLiteral("%1 after %2 ms").arg(said[i].second)
+                                        .arg(said[i].first - said[i - 1].first)));
+        }
+        // About one a second over the three and a half seconds, not fifteen.
+        QVERIFY2(said.size() <= 6, qPrintable(QString::number(said.size())));
+    }
+
+    // Each message its own object, which still says what it said.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        QCOMPARE(std::count(sources.begin(), sources.end(), sources[i]), 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(sources[i])->text(QAccessible::Name), all[i].name);
+    }
+    QCOMPARE(renamedAfterShowing, std::vector<QString>{});
 }
 
 void AccessibilityTest::levelMenuSaysTheLevelInForce_data()

@@ -284,8 +284,10 @@ void TForm1::NumberClick(Side side, int n)
 {
     if (!m_race.NumberClick(side, n))
         return;
-    // Said before the banners show, so a win is heard in the order it happened.
-    m_announcer->announce(m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
+    // Each player's newest count, as often as a screen reader can say it;
+    // before the banners show, so a win is heard in the order it happened.
+    m_announcer->announceCount(int(race::sideIndex(side)),
+                               m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
     showRace();
 }
 
@@ -308,6 +310,8 @@ void TForm1::selectLevel(Level level)
 void TForm1::MenuItem2Click()
 {
     m_race.NewGame();
+    // A count of the old game still waiting to be said would be news no more.
+    m_announcer->dropCounts();
     showRace();
 }
 
