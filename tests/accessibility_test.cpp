@@ -59,8 +59,12 @@ QElapsedTimer heardClock;
 // that reads one late would say the later text.
 std::vector<QString> renamedAfterShowing;
 
+// Every event told, of any object: (event, object name).
+std::vector<std::pair<QAccessible::Event, QString>> told_;
+
 void listen(QAccessibleEvent *event)
 {
+    told_.emplace_back(event->type(), event->object() ? event->object()->objectName() : QString());
     if (event->type() == QAccessible::NameChanged) {
         QObject *object = event->object();
         if (std::find(heardFrom.begin(), heardFrom.end(), object) != heardFrom.end())
@@ -89,6 +93,7 @@ public:
         heardFrom.clear();
         heardAt.clear();
         renamedAfterShowing.clear();
+        told_.clear();
         heardClock.start();
         QAccessible::installUpdateHandler(listen);
         // As a screen reader does on the desktop: Qt sends no events until one listens.
@@ -140,6 +145,7 @@ private slots:
     void winAnnouncesBothResultsAfterTheLastNumber_data();
     void winAnnouncesBothResultsAfterTheLastNumber();
     void aboutPanelIsReadWhenItOpens();
+    void aTouchTellsOnlyWhatAScreenReaderNeeds();
     void aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults();
     void levelMenuSaysTheLevelInForce_data();
     void levelMenuSaysTheLevelInForce();
@@ -388,6 +394,27 @@ void AccessibilityTest::winAnnouncesBothResultsAfterTheLastNumber()
     w.click(loser, 2);
     QCOMPARE(listening.take(),
              std::vector<Spoken>{notification(left ? "Игрок 2: 2" : "Игрок 1: 2")});
+}
+
+void AccessibilityTest::aTouchTellsOnlyWhatAScreenReaderNeeds()
+{
+    Window w;
+    w.play(Side::Left, 2, 16);
+    QTest::qWait(2100);  // 2 said, 16 a second later, and the next one due at once
+    Listening listening;
+    w.click(Side::Left, 17);
+    // The count, said, and the counter's new name; the cells that changed
+    // say so when read, without telling every listener at every touch.
+    using Told = std::vector<std::pair<QAccessible::Event, QString>>;
+    QCOMPARE(told_, (Told{{QAccessible::ObjectShow, QStringLiteral("Announcement3")},
+                          {QAccessible::NameChanged, QStringLiteral("L1")}}));
+    QCOMPARE(told(w.control("Ll17"), QAccessible::Description), QStringLiteral("найдено"));
+    QCOMPARE(told(w.control("Ll18"), QAccessible::Description), QStringLiteral("следующее"));
+    QCOMPARE(told(w.control("Ll19"), QAccessible::Description), QString());
+    told_.clear();
+    // A wrong number tells nothing at all.
+    w.click(Side::Left, 30);
+    QCOMPARE(told_, Told{});
 }
 
 void AccessibilityTest::aboutPanelIsReadWhenItOpens()

@@ -1,26 +1,54 @@
 #include "announcer.h"
 
-#include "accessible_role.h"
 #include "platform.h"
 
+#include <QAccessibleWidget>
 #include <QTimer>
 #include <QWidget>
 
 #include <utility>
 
-namespace ui {
+namespace {
 
-void exposeAsNotification(QWidget *widget)
+const char *const MessageProperty = "numberRaceMessage";
+
+// A notification, named by its message. Not the widget's accessible name,
+// which would tell every listener of the name's change before it shows.
+class Notification : public QAccessibleWidget
 {
-    exposeWithRole(widget, QAccessible::Notification);
+public:
+    explicit Notification(QWidget *voice)
+        : QAccessibleWidget(voice, QAccessible::Notification)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->property(MessageProperty).toString();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(MessageProperty).isValid())
+        return new Notification(widget);
+    return nullptr;
 }
 
-}  // namespace ui
+}  // namespace
+
 
 Announcer::Announcer(QWidget *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("Announcer"));
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     // An empty group of its own: a screen reader looking for what lies under
     // the pointer passes over all of them at once.
     m_voices = new QWidget(parent);
@@ -98,8 +126,8 @@ void Announcer::say(const QString &text)
     voice->setAttribute(Qt::WA_TransparentForMouseEvents);
     voice->setFocusPolicy(Qt::NoFocus);
     voice->resize(0, 0);
-    ui::exposeAsNotification(voice);
-    voice->setAccessibleName(text);
+    // Its message for good: read late, it still says what it said.
+    voice->setProperty(MessageProperty, text);
     voice->show();
     QTimer::singleShot(Lifetime, voice, &QObject::deleteLater);
 }

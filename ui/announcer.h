@@ -60,13 +60,3 @@ private:
     QWidget *m_voices = nullptr;  // holds the notifications, out of the way
     int m_serial = 0;
 };
-
-namespace ui {
-
-// Gives a widget the accessible role of a notification, which screen readers
-// speak, name and text, whenever it shows. Call before anything has asked
-// for the widget's accessible interface, which Qt keeps: before its text or
-// title is first set.
-void exposeAsNotification(QWidget *widget);
-
-}  // namespace ui
