@@ -7,8 +7,10 @@
 #include "window_driver.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -51,9 +53,24 @@ char *toString(const std::vector<Spoken> &all)
 
 std::vector<Spoken> heard;
 std::vector<QObject *> heardFrom;  // the object behind each of them
+std::vector<qint64> heardAt;       // and when, in ms of `heardClock`
+QElapsedTimer heardClock;
+// Notifications whose name changed after they had shown: a screen reader
+// that reads one late would say the later text.
+std::vector<QString> renamedAfterShowing;
+
+// Every event told, of any object: (event, object name).
+std::vector<std::pair<QAccessible::Event, QString>> told_;
 
 void listen(QAccessibleEvent *event)
 {
+    told_.emplace_back(event->type(), event->object() ? event->object()->objectName() : QString());
+    if (event->type() == QAccessible::NameChanged) {
+        QObject *object = event->object();
+        if (std::find(heardFrom.begin(), heardFrom.end(), object) != heardFrom.end())
+            renamedAfterShowing.push_back(object->objectName());
+        return;
+    }
     const bool shows = event->type() == QAccessible::ObjectShow;
     if (!shows && event->type() != QAccessible::Focus)
         return;
@@ -63,6 +80,7 @@ void listen(QAccessibleEvent *event)
         return;
     heard.push_back({event->type(), iface->role(), iface->text(QAccessible::Name)});
     heardFrom.push_back(iface->object());
+    heardAt.push_back(heardClock.elapsed());
 }
 
 // Listens from now until the end of the scope.
@@ -73,6 +91,10 @@ public:
     {
         heard.clear();
         heardFrom.clear();
+        heardAt.clear();
+        renamedAfterShowing.clear();
+        told_.clear();
+        heardClock.start();
         QAccessible::installUpdateHandler(listen);
         // As a screen reader does on the desktop: Qt sends no events until one listens.
         if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
@@ -87,6 +109,7 @@ public:
     std::vector<Spoken> take()
     {
         heardFrom.clear();
+        heardAt.clear();
         return std::exchange(heard, {});
     }
 };
@@ -109,6 +132,10 @@ class AccessibilityTest : public QObject
 
 private slots:
     void cellsSayWhoseNumberAndItsState();
+    void eachBoardIsAGroupOfItsCells_data();
+    void eachBoardIsAGroupOfItsCells();
+    void aPointIsFoundThroughItsBoard_data();
+    void aPointIsFoundThroughItsBoard();
     void countersAndBannersSayWhose();
     void aboutPanelTakesTheFocusToItsButton();
     void aboutPanelClosesByKey_data();
@@ -118,7 +145,8 @@ private slots:
     void winAnnouncesBothResultsAfterTheLastNumber_data();
     void winAnnouncesBothResultsAfterTheLastNumber();
     void aboutPanelIsReadWhenItOpens();
-    void quickTouchesOfBothPlayersAreEachAnnouncedByAnotherObject();
+    void aTouchTellsOnlyWhatAScreenReaderNeeds();
+    void aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults();
     void levelMenuSaysTheLevelInForce_data();
     void levelMenuSaysTheLevelInForce();
 };
@@ -147,6 +175,85 @@ void AccessibilityTest::cellsSayWhoseNumberAndItsState()
     QCOMPARE(told(lost, QAccessible::Description), QStringLiteral("недоступно"));
     QVERIFY(QAccessible::queryAccessibleInterface(lost)->state().disabled);
     QCOMPARE(told(w.control(cellName(Side::Left, 50)), QAccessible::Description), QStringLiteral("найдено"));
+}
+
+void AccessibilityTest::eachBoardIsAGroupOfItsCells_data()
+{
+    QTest::addColumn<Side>("side");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("player");
+    QTest::newRow("left") << Side::Left << QStringLiteral("Поле игрока 1") << QStringLiteral("Игрок 1");
+    QTest::newRow("right") << Side::Right << QStringLiteral("Поле игрока 2") << QStringLiteral("Игрок 2");
+}
+
+void AccessibilityTest::eachBoardIsAGroupOfItsCells()
+{
+    QFETCH(Side, side);
+    QFETCH(QString, name);
+    QFETCH(QString, player);
+    Window w;
+    QAccessibleInterface *client = QAccessible::queryAccessibleInterface(w.client());
+    QAccessibleInterface *board = nullptr;
+    for (int i = 0; i < client->childCount(); ++i) {
+        if (client->child(i)->text(QAccessible::Name) == name) {
+            QVERIFY2(!board, "two boards of the same name");
+            board = client->child(i);
+        }
+    }
+    QVERIFY(board);
+    QCOMPARE(board->role(), QAccessible::Grouping);
+    // Its player's 49 cells and nothing else, each of them once.
+    QCOMPARE(board->childCount(), race::NumberCount);
+    QSet<QString> names;
+    for (int i = 0; i < board->childCount(); ++i) {
+        QAccessibleInterface *cell = board->child(i);
+        QCOMPARE(cell->role(), QAccessible::StaticText);
+        QCOMPARE(cell->parent()->object(), board->object());
+        names.insert(cell->text(QAccessible::Name));
+    }
+    for (int n = race::FirstNumber; n <= race::LastNumber; ++n)
+        QVERIFY(names.contains(QStringLiteral("%1: %2").arg(player).arg(n)));
+    // Where the cells are drawn, the board is.
+    const QRect cells = BoardLayout::boardRect(side).translated(w.client()->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(board->rect(), cells);
+    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(w.control(cellName(side, 2)))) < 0);
+}
+
+void AccessibilityTest::aPointIsFoundThroughItsBoard_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("found");
+    const QRect three = BoardLayout::cellRectOf(Side::Left, 3);
+    QTest::newRow("left 17") << centreOf(Side::Left, 17) << "Board1" << "Ll17";
+    QTest::newRow("left 3, last pixel") << three.bottomRight() << "Board1" << "Ll3";
+    QTest::newRow("right 50") << centreOf(Side::Right, 50) << "Board2" << "Lr50";
+    QTest::newRow("right 2, first pixel") << BoardLayout::cellRectOf(Side::Right, 2).topLeft() << "Board2"
+                                          << "Lr2";
+    // The 1 px gap between cells is the board's own.
+    QTest::newRow("gap") << QPoint(three.left() - 1, three.center().y()) << "Board1" << "Board1";
+    QTest::newRow("between the boards") << QPoint(470, 300) << "" << "Client";
+}
+
+void AccessibilityTest::aPointIsFoundThroughItsBoard()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, board);
+    QFETCH(QString, found);
+    Window w;
+    // As a screen reader asks from the window down, one level at a time.
+    const QPoint global = w.client()->mapToGlobal(at);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.get());
+    QStringList path;
+    while (QAccessibleInterface *child = iface->childAt(global.x(), global.y())) {
+        iface = child;
+        path << iface->object()->objectName();
+    }
+    QCOMPARE(path.constLast(), found);
+    if (!board.isEmpty())
+        QCOMPARE(path.at(path.size() - (found == board ? 1 : 2)), board);
+    else
+        QVERIFY(!path.contains("Board1") && !path.contains("Board2"));
 }
 
 void AccessibilityTest::countersAndBannersSayWhose()
@@ -203,17 +310,28 @@ void AccessibilityTest::aboutPanelClosesByKey()
 void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 {
     Window w;
-    // The announcer's voices speak; the banners are read like any label.
+    w.click(Side::Left, 2);
+    w.click(Side::Right, 2);
+    // The announcer's notifications speak, each its own message; the banners
+    // are read like any label.
+    QWidget *voices = w.control("Voices");
     QAccessibleInterface *client = QAccessible::queryAccessibleInterface(w.client());
-    for (int i = 1; i <= Announcer::Voices; ++i) {
-        QWidget *voice = w.control(QStringLiteral("Announcer%1").arg(i));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice);
-        QVERIFY(iface && iface->role() == QAccessible::Notification);
-        // Found in the tree like every other control, and never in a touch's way.
-        QVERIFY(client->indexOfChild(iface) >= 0);
+    // Found in the tree like every other control, and never in a touch's way.
+    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(voices)) >= 0);
+    QStringList names;
+    for (QWidget *voice : std::initializer_list<QWidget *>{voices, w.control("Announcement1"), w.control("Announcement2")}) {
+        QVERIFY(voice->isVisible());
         QVERIFY(voice->size().isEmpty());
         QVERIFY(voice->testAttribute(Qt::WA_TransparentForMouseEvents));
+        if (voice == voices)
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(voice);
+        QVERIFY(iface && iface->role() == QAccessible::Notification);
+        QCOMPARE(iface->parent()->object(), voices);
+        names << iface->text(QAccessible::Name);
     }
+    QCOMPARE(names, QStringList({QStringLiteral("Игрок 1: 2"), QStringLiteral("Игрок 2: 2")}));
+    QCOMPARE(voices->children().size(), 2);
     for (const char *name : {"Label1", "Label2"})
         QCOMPARE(QAccessible::queryAccessibleInterface(w.control(name))->role(), QAccessible::StaticText);
     QCOMPARE(told(w.control("GroupBox1"), QAccessible::Name), QStringLiteral("О программе"));
@@ -223,20 +341,28 @@ void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 void AccessibilityTest::everyCountedTouchIsAnnouncedWithWhoseAndWhich()
 {
     Window w;
+    // Short, so that the test need not wait a second for each count.
+    constexpr Announcer::Interval interval{150};
+    w->findChild<Announcer *>("Announcer")->setCountInterval(interval);
     Listening listening;
     w.play(Side::Left, 2, 3);
     w.click(centreOf(Side::Left, 3));   // found already
     w.click(centreOf(Side::Right, 5));  // not the next one
     w.click(Side::Right, 2);
     w.click(QPoint(10, 300));           // the bare window
-    const std::vector<Spoken> expected{notification("Игрок 1: 2"), notification("Игрок 1: 3"),
-                                       notification("Игрок 2: 2")};
-    QCOMPARE(listening.take(), expected);
+    // Each player's first count at once, the newer one once the first had its time.
+    QCOMPARE(listening.take(), (std::vector<Spoken>{notification("Игрок 1: 2"), notification("Игрок 2: 2")}));
+    QTest::qWait(3 * interval.count());
+    QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 3")});
 
     // A new game and a level say nothing: only touches and results are news.
+    // The count still waiting from the old game is never said.
+    w.play(Side::Left, 4, 5);
     w.newGame();
     w.chooseLevel(Level::Hard);
-    QCOMPARE(listening.take(), std::vector<Spoken>{});
+    QTest::qWait(3 * interval.count());
+    QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 4")});
+    // And the new game's first count is said at once.
     w.click(Side::Left, 2);
     QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 2")});
 }
@@ -268,6 +394,27 @@ void AccessibilityTest::winAnnouncesBothResultsAfterTheLastNumber()
     w.click(loser, 2);
     QCOMPARE(listening.take(),
              std::vector<Spoken>{notification(left ? "Игрок 2: 2" : "Игрок 1: 2")});
+}
+
+void AccessibilityTest::aTouchTellsOnlyWhatAScreenReaderNeeds()
+{
+    Window w;
+    w.play(Side::Left, 2, 16);
+    QTest::qWait(2100);  // 2 said, 16 a second later, and the next one due at once
+    Listening listening;
+    w.click(Side::Left, 17);
+    // The count, said, and the counter's new name; the cells that changed
+    // say so when read, without telling every listener at every touch.
+    using Told = std::vector<std::pair<QAccessible::Event, QString>>;
+    QCOMPARE(told_, (Told{{QAccessible::ObjectShow, QStringLiteral("Announcement3")},
+                          {QAccessible::NameChanged, QStringLiteral("L1")}}));
+    QCOMPARE(told(w.control("Ll17"), QAccessible::Description), QStringLiteral("найдено"));
+    QCOMPARE(told(w.control("Ll18"), QAccessible::Description), QStringLiteral("следующее"));
+    QCOMPARE(told(w.control("Ll19"), QAccessible::Description), QString());
+    told_.clear();
+    // A wrong number tells nothing at all.
+    w.click(Side::Left, 30);
+    QCOMPARE(told_, Told{});
 }
 
 void AccessibilityTest::aboutPanelIsReadWhenItOpens()
@@ -311,28 +458,67 @@ void AccessibilityTest::aboutPanelIsReadWhenItOpens()
     QVERIFY(texts.first().contains(QStringLiteral("Программа предназначена для развития памяти")));
 }
 
-void AccessibilityTest::quickTouchesOfBothPlayersAreEachAnnouncedByAnotherObject()
+void AccessibilityTest::aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults()
 {
     Window w;
     Listening listening;
-    // Both children at once, as fast as events come: Orca drops a "showing"
-    // of an object while one of the same object still waits to be read, so
-    // no two announcements in a row may come from the same object.
-    std::vector<Spoken> expected;
-    for (int n = 2; n <= 30; ++n) {
-        w.tap(touchScreen(), Side::Left, n);
-        w.tap(touchScreen(), Side::Right, n);
-        // Not through qPrintable(): Windows' 8-bit code page has no Cyrillic.
-        expected.push_back(notification(QStringLiteral("Игрок 1: %1").arg(n)));
-        expected.push_back(notification(QStringLiteral("Игрок 2: %1").arg(n)));
+    // Both children at five touches a second for three seconds, the left one
+    // far ahead and winning with the last touch.
+    w.play(Side::Left, 2, 35);
+    constexpr int Ticks = 15;
+    qint64 winAt = 0;
+    for (int tick = 0; tick < Ticks; ++tick) {
+        QTest::qWait(200);
+        w.click(Side::Right, 2 + tick);
+        if (tick == Ticks - 1)
+            winAt = heardClock.elapsed();
+        w.click(Side::Left, 36 + tick);
     }
+    // The results at once, after the newest counts, and last.
+    QVERIFY(heard.size() >= 2);
+    QCOMPARE((std::vector<Spoken>(heard.end() - 2, heard.end())),
+             (std::vector<Spoken>{notification("Игрок 1: Вы выиграли"), notification("Игрок 2: Вы проиграли")}));
+    // Nothing more comes, late or twice.
+    QTest::qWait(1500);
     const std::vector<QObject *> sources = heardFrom;
-    QCOMPARE(listening.take(), expected);
-    for (std::size_t i = 1; i < sources.size(); ++i)
-        QVERIFY2(sources[i] != sources[i - 1], qPrintable(QString::number(i)));
-    // Each object is shown again only after all the others have spoken.
-    for (std::size_t i = Announcer::Voices; i < sources.size(); ++i)
-        QCOMPARE(sources[i], sources[i - Announcer::Voices]);
+    const std::vector<qint64> times = heardAt;
+    const std::vector<Spoken> all = listening.take();
+    QCOMPARE(all.size(), times.size());
+    QCOMPARE(std::count(all.begin(), all.end(), notification("Игрок 1: Вы выиграли")), 1);
+    QCOMPARE(std::count(all.begin(), all.end(), notification("Игрок 2: Вы проиграли")), 1);
+    QVERIFY(times[times.size() - 2] >= winAt);
+
+    const std::size_t counts = all.size() - 2;
+    for (std::size_t player = 0; player < 2; ++player) {
+        const QString prefix = QStringLiteral("Игрок %1: ").arg(player + 1);
+        std::vector<std::pair<qint64, int>> said;  // when, which number
+        for (std::size_t i = 0; i < counts; ++i) {
+            QVERIFY2(all[i].name.startsWith(QStringLiteral("Игрок ")), qPrintable(all[i].name));
+            if (all[i].name.startsWith(prefix))
+                said.emplace_back(times[i], all[i].name.mid(prefix.size()).toInt());
+        }
+        QVERIFY(said.size() >= 2);
+        // The newest count last: the left one's 50, the right one's 16.
+        QCOMPARE(said.back().second, player == 0 ? 50 : 2 + Ticks - 1);
+        for (std::size_t i = 1; i < said.size(); ++i) {
+            // Forward only, never one said before.
+            QVERIFY(said[i].second > said[i - 1].second);
+            // A second apart at least, but for the one said just before the results.
+            if (said[i].first < winAt)
+                QVERIFY2(said[i].first - said[i - 1].first >= Announcer::CountInterval.count() - 1,
+                         qPrintable(QStringLiteral("%1 after %2 ms").arg(said[i].second)
+                                        .arg(said[i].first - said[i - 1].first)));
+        }
+        // About one a second over the three and a half seconds, not fifteen.
+        QVERIFY2(said.size() <= 6, qPrintable(QString::number(said.size())));
+    }
+
+    // Each message its own object, which still says what it said.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        QCOMPARE(std::count(sources.begin(), sources.end(), sources[i]), 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(sources[i])->text(QAccessible::Name), all[i].name);
+    }
+    QCOMPARE(renamedAfterShowing, std::vector<QString>{});
 }
 
 void AccessibilityTest::levelMenuSaysTheLevelInForce_data()

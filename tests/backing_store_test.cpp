@@ -43,6 +43,13 @@ std::vector<Touch> wholeRace()
 
 // The game as it opens on one of the screens of offscreen-scales.json: the
 // designed window, or the full-screen start.
+// Where a control stands among the controls of another's parent: a cell stands
+// in its board, a banner beside the boards.
+QRect inParent(const QWidget *control, const QWidget *beside)
+{
+    return {control->mapTo(beside->parentWidget(), QPoint(0, 0)), control->size()};
+}
+
 class Game
 {
 public:
@@ -375,7 +382,7 @@ void BackingStoreTest::aClickRepaintsOnlyItsCellAndCounter()
             // A banner that comes repaints the cells it covers.
             bool underBanner = false;
             for (const QLabel *b : banners)
-                underBanner = underBanner || (bannersChanged && b->geometry().intersects(c->geometry()));
+                underBanner = underBanner || (bannersChanged && b->geometry().intersects(inParent(c, b)));
             QVERIFY2(underBanner, qPrintable(where + QStringLiteral(": %1 repainted unchanged").arg(c->objectName())));
         }
         if (!bannersChanged)

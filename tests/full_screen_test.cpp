@@ -127,7 +127,8 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
     const QRect three = BoardLayout::cellRectOf(Side::Left, 3);
     // Left 3 stands in the last column: the gap before it is the one left of it.
     const QPoint gap(three.left() - 1, three.center().y());
-    QCOMPARE(f.client()->childAt(gap), nullptr);
+    // It lies on the board, which holds the cells, and on no cell.
+    QCOMPARE(f.client()->childAt(gap), f.client()->findChild<QWidget *>(BoardLayout::boardName(Side::Left)));
 
     f.click(gap);
     QCOMPARE(f.counter(Side::Left), QString());

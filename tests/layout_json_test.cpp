@@ -145,7 +145,7 @@ void LayoutJsonTest::everyCellStandsWhereItsBoardSays()
         for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
             auto *cell = w.control<QLabel>(cellName(side, n));
             QCOMPARE(cell->text(), QString::number(n));
-            QCOMPARE(cell->geometry(), cellOf(m_layout, side, n));
+            QCOMPARE(w.inClient(cell), cellOf(m_layout, side, n));
         }
     }
 }

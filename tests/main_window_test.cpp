@@ -97,9 +97,9 @@ void MainWindowTest::windowStartsCentredWithA942x588ClientArea()
     QVERIFY(w.control<QAction>("MenuItem8")->isEnabled());
 
     // Resizing moves nothing.
-    const QRect cell = w.control("Ll13")->geometry();
+    const QRect cell = w.inClient(w.control("Ll13"));
     w->resize(1200, 800);
-    QCOMPARE(w.control("Ll13")->geometry(), cell);
+    QCOMPARE(w.inClient(w.control("Ll13")), cell);
 }
 
 void MainWindowTest::controlsStandAtTheirPlacesWithTheirFonts_data()
@@ -163,7 +163,7 @@ void MainWindowTest::everyCellShowsItsNumberAtItsPlace()
                 const int n = BoardLayout::arrangement(side)[row][column];
                 auto *cell = w.control<QLabel>(cellName(side, n));
                 QCOMPARE(cell->text(), QString::number(n));
-                QCOMPARE(cell->geometry(), BoardLayout::cellRect(side, row, column));
+                QCOMPARE(w.inClient(cell), BoardLayout::cellRect(side, row, column));
                 QCOMPARE(cell->font().pixelSize(), 36);
                 QVERIFY(cell->font().bold());
             }

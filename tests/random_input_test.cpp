@@ -140,7 +140,7 @@ public:
                 const bool shouldBeEnabled = !(n == 50 && winner && *winner != side);
                 if (cell->isEnabled() != shouldBeEnabled || c.enabled != shouldBeEnabled)
                     return QStringLiteral("%1 enabled: %2").arg(cellName(side, n)).arg(cell->isEnabled());
-                if (cell->geometry() != BoardLayout::cellRectOf(side, n))
+                if (w.inClient(cell) != BoardLayout::cellRectOf(side, n))
                     return QStringLiteral("%1 moved").arg(cellName(side, n));
                 const QPalette &p = cell->palette();
                 // Inactive too: the colours must not change when the window loses focus.

@@ -117,6 +117,13 @@ public:
 
     QWidget *client() const { return form->centralWidget(); }
 
+    // Where a control stands in the client area, whatever group it stands in
+    // (a cell's own geometry is relative to its board).
+    QRect inClient(const QWidget *control) const
+    {
+        return {control->mapTo(client(), QPoint(0, 0)), control->size()};
+    }
+
     // Hides the window, lets Qt make its native window anew and shows it again.
     void renewNativeWindow() const
     {

@@ -2,69 +2,132 @@
 
 #include "platform.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
-const char *const NotificationProperty = "numberRaceNotification";
+const char *const MessageProperty = "numberRaceMessage";
+
+// A notification, named by its message. Not the widget's accessible name,
+// which would tell every listener of the name's change before it shows.
+class Notification : public QAccessibleWidget
+{
+public:
+    explicit Notification(QWidget *voice)
+        : QAccessibleWidget(voice, QAccessible::Notification)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->property(MessageProperty).toString();
+        return QAccessibleWidget::text(t);
+    }
+};
 
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->property(NotificationProperty).toBool())
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (widget && widget->property(MessageProperty).isValid())
+        return new Notification(widget);
     return nullptr;
-}
-
-void installFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 }  // namespace
 
-namespace ui {
-
-void exposeAsNotification(QWidget *widget)
-{
-    installFactory();
-    widget->setProperty(NotificationProperty, true);
-}
-
-}  // namespace ui
 
 Announcer::Announcer(QWidget *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("Announcer"));
-    for (std::size_t i = 0; i < m_voices.size(); ++i) {
-        auto *voice = new QWidget(parent);
-        voice->setObjectName(QStringLiteral("Announcer%1").arg(i + 1));
-        voice->setAttribute(Qt::WA_TransparentForMouseEvents);
-        voice->setFocusPolicy(Qt::NoFocus);
-        voice->resize(0, 0);  // heard, never seen
-        ui::exposeAsNotification(voice);
-        // Hidden until it has something to say.
-        voice->hide();
-        m_voices[i] = voice;
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    // An empty group of its own: a screen reader looking for what lies under
+    // the pointer passes over all of them at once.
+    m_voices = new QWidget(parent);
+    m_voices->setObjectName(QStringLiteral("Voices"));
+    m_voices->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_voices->setFocusPolicy(Qt::NoFocus);
+    m_voices->resize(0, 0);  // heard, never seen
+    for (std::size_t i = 0; i < m_counts.size(); ++i) {
+        auto *spacing = new QTimer(this);
+        spacing->setSingleShot(true);
+        // Never early: a count said sooner would cut off the one before.
+        spacing->setTimerType(Qt::PreciseTimer);
+        spacing->setInterval(CountInterval);
+        connect(spacing, &QTimer::timeout, this, [this, i] { sayWaiting(int(i)); });
+        m_counts[i].spacing = spacing;
     }
+}
+
+void Announcer::setCountInterval(Interval interval)
+{
+    for (Count &count : m_counts)
+        count.spacing->setInterval(interval);
 }
 
 void Announcer::announce(const QString &text)
 {
-    QWidget *voice = m_voices[std::size_t(m_next)];
-    m_next = (m_next + 1) % Voices;
-    voice->setAccessibleName(text);
+    // What the counts had still to say comes before, never after: it is older.
+    for (std::size_t i = 0; i < m_counts.size(); ++i) {
+        if (!m_counts[i].waiting.isEmpty())
+            sayWaiting(int(i));
+    }
+    say(text);
+}
+
+void Announcer::announceCount(int count, const QString &text)
+{
+    Count &c = m_counts[std::size_t(count)];
+    if (c.spacing->isActive()) {
+        c.waiting = text == c.said ? QString() : text;
+        return;
+    }
+    c.waiting = text;
+    sayWaiting(count);
+}
+
+void Announcer::dropCounts()
+{
+    for (Count &count : m_counts) {
+        count.spacing->stop();
+        count.waiting.clear();
+        count.said.clear();
+    }
+}
+
+void Announcer::sayWaiting(int count)
+{
+    Count &c = m_counts[std::size_t(count)];
+    if (c.waiting.isEmpty())
+        return;
+    c.said = std::exchange(c.waiting, QString());
+    say(c.said);
+    c.spacing->start();
+}
+
+void Announcer::say(const QString &text)
+{
     // Before the window itself shows there is no one to tell.
-    if (!voice->parentWidget()->isVisible())
+    if (!m_voices->parentWidget()->isVisible())
         return;
     platform::announce(text);
-    voice->hide();
+    // A notification of its own: a screen reader reads it when it gets to it,
+    // and by then a reused one would say a later message.
+    auto *voice = new QWidget(m_voices);
+    voice->setObjectName(QStringLiteral("Announcement%1").arg(++m_serial));
+    voice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    voice->setFocusPolicy(Qt::NoFocus);
+    voice->resize(0, 0);
+    // Its message for good: read late, it still says what it said.
+    voice->setProperty(MessageProperty, text);
     voice->show();
+    QTimer::singleShot(Lifetime, voice, &QObject::deleteLater);
 }

@@ -4,41 +4,59 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 
+class QTimer;
 class QWidget;
 
 // What a screen reader should say when nothing it follows changes by itself:
 // a number found, say. Orca ignores name changes of plain labels, but it
-// speaks a notification as soon as one shows. So the announcer keeps a few
-// empty, unpainted notifications and shows them in turn, one for each
-// message: Orca drops a "showing" of an object as a duplicate when a newer
-// one of the same object has come in before it got to it. Children touch up
-// to five numbers a second, and a busy Orca falls a second behind: an object
-// speaks again only after the others have, 1.6 s later at that pace.
+// speaks a notification as soon as one shows.
+//
+// Orca reads a notification's text only when it gets to the event, which may
+// be seconds late, and it falls behind, drops events and cuts itself off when
+// they come faster than it can speak. So every message shows in a
+// notification of its own, whose text never changes, kept for a while after;
+// and a running count (each player's numbers found) is said at most once an
+// interval, always its newest value: children touch up to five numbers a
+// second, and no one can follow that. Results are said at once.
 class Announcer : public QObject
 {
     Q_OBJECT
 
 public:
+    using Interval = std::chrono::milliseconds;
+
     // The notifications stand in parent, which must show for them to be heard.
     explicit Announcer(QWidget *parent);
 
-    // Every message goes through here.
+    // Said at once, after any count still waiting: a result, say.
     void announce(const QString &text);
+    // The newest value of a running count: said now if the count has said
+    // nothing for an interval, else when the interval is over, replaced by
+    // any newer value that comes before.
+    void announceCount(int count, const QString &text);
+    // Forgets the counts still waiting, which a new game makes stale.
+    void dropCounts();
 
-    static constexpr int Voices = 8;
+    // About as long as a screen reader takes to say a count.
+    static constexpr Interval CountInterval{1000};
+    // Long enough for a screen reader that fell behind to read a notification.
+    static constexpr Interval Lifetime{10000};
+    static constexpr int Counts = 2;
+
+    void setCountInterval(Interval interval);
 
 private:
-    std::array<QWidget *, Voices> m_voices{};
-    int m_next = 0;
+    void say(const QString &text);
+    void sayWaiting(int count);
+
+    struct Count {
+        QTimer *spacing = nullptr;  // runs for an interval after the count spoke
+        QString waiting;
+        QString said;
+    };
+    std::array<Count, Counts> m_counts;
+    QWidget *m_voices = nullptr;  // holds the notifications, out of the way
+    int m_serial = 0;
 };
-
-namespace ui {
-
-// Gives a widget the accessible role of a notification, which screen readers
-// speak, name and text, whenever it shows. Call before anything has asked
-// for the widget's accessible interface, which Qt keeps: before its text or
-// title is first set.
-void exposeAsNotification(QWidget *widget);
-
-}  // namespace ui

@@ -17,6 +17,11 @@ QRect cellRectOf(race::Side side, int n)
     throw std::out_of_range("no cell holds the number " + std::to_string(n));
 }
 
+QString boardName(race::Side side)
+{
+    return QStringLiteral("Board%1").arg(side == race::Side::Left ? 1 : 2);
+}
+
 QString cellName(race::Side side, int n)
 {
     return QStringLiteral("L%1%2").arg(side == race::Side::Left ? 'l' : 'r').arg(n);

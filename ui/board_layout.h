@@ -19,6 +19,16 @@ constexpr QRect cellRect(race::Side side, int row, int column)
     return {boardLeft(side) + CellPitch * column, BoardTop + CellPitch * row, CellSize, CellSize};
 }
 
+// The whole board, from its first cell to its last, in window client
+// coordinates: the cells stand in it, and their own geometry is relative to it.
+constexpr QRect boardRect(race::Side side)
+{
+    return {cellRect(side, 0, 0).topLeft(), cellRect(side, Rows - 1, Columns - 1).bottomRight()};
+}
+
+// The board's object name: "Board1" on the left, "Board2" on the right.
+QString boardName(race::Side side);
+
 // The cell that shows number n (2 to 50) on a side's board.
 QRect cellRectOf(race::Side side, int n);
 

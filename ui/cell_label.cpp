@@ -2,6 +2,7 @@
 
 #include "palette.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -19,11 +20,43 @@ QString describe(CellLabel::Status status)
     return {};
 }
 
+// A cell as a screen reader reads it: its description is its status as it
+// is when read. Set on the widget, it would tell every listener of every
+// change, two at each touch, and a screen reader has enough to do then.
+class CellAccessible : public QAccessibleWidget
+{
+public:
+    explicit CellAccessible(CellLabel *cell)
+        : QAccessibleWidget(cell, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description) {
+            const auto &look = static_cast<const CellLabel *>(widget())->look();
+            return look ? describe(look->status) : QString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *cellFactory(const QString &, QObject *object)
+{
+    if (auto *cell = qobject_cast<CellLabel *>(object))
+        return new CellAccessible(cell);
+    return nullptr;
+}
+
 }  // namespace
 
 CellLabel::CellLabel(const QString &accessibleName, int number, QWidget *parent)
     : PictureLabel(QString::number(number), parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(cellFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAutoFillBackground(true);
     setAccessibleName(accessibleName);
@@ -36,8 +69,6 @@ void CellLabel::setLook(const Look &look)
     if (!m_look || look.cell.fontColor != m_look->cell.fontColor || look.cell.color != m_look->cell.color)
         setPalette(paletteFor(look.cell));
     setEnabled(look.cell.enabled);
-    if (!m_look || look.status != m_look->status)
-        setAccessibleDescription(describe(look.status));
     m_look = look;
 }
 

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_panel.h"
+#include "accessible_role.h"
 #include "announcer.h"
 #include "board_layout.h"
 #include "cell_label.h"
@@ -29,6 +30,9 @@ namespace {
 const char *const Caption = WindowLayout::Caption.data();
 constexpr std::array<const char *, 2> PlayerTitles{QT_TRANSLATE_NOOP("TForm1", "Игрок 1"),
                                                    QT_TRANSLATE_NOOP("TForm1", "Игрок 2")};
+// Each board as a screen reader finds it: a group of its player's cells.
+constexpr std::array<const char *, 2> BoardNames{QT_TRANSLATE_NOOP("TForm1", "Поле игрока 1"),
+                                                 QT_TRANSLATE_NOOP("TForm1", "Поле игрока 2")};
 const char *const FileMenu = QT_TRANSLATE_NOOP("TForm1", "Файл");
 const char *const NewGameEntry = QT_TRANSLATE_NOOP("TForm1", "Новая игра");
 const char *const ExitEntry = QT_TRANSLATE_NOOP("TForm1", "Выход");
@@ -136,14 +140,25 @@ void TForm1::createBoard(Side side)
 {
     const QFont numbers = ui::pixelFont(ui::Arial, 36, true);
     const QString player = tr(PlayerTitles[race::sideIndex(side)]);
-    const BoardLayout::Arrangement &board = BoardLayout::arrangement(side);
+    const BoardLayout::Arrangement &arrangement = BoardLayout::arrangement(side);
+    // A screen reader looks for the object under the pointer at every press,
+    // child by child: grouped by board, it passes over the other 49 cells at
+    // once instead of asking each where it is. The group draws nothing (no
+    // background of its own), so the window looks as it did, and a press in
+    // the gap between cells reaches no cell, as before.
+    auto *board = new QWidget(m_client);
+    board->setObjectName(BoardLayout::boardName(side));
+    ui::exposeWithRole(board, QAccessible::Grouping);
+    board->setAccessibleName(tr(BoardNames[race::sideIndex(side)]));
+    const QRect area = BoardLayout::boardRect(side);
+    board->setGeometry(area);
     for (int row = 0; row < BoardLayout::Rows; ++row) {
         for (int column = 0; column < BoardLayout::Columns; ++column) {
-            const int n = board[row][column];
-            auto *cell = new CellLabel(tr(CellName).arg(player).arg(n), n, m_client);
+            const int n = arrangement[row][column];
+            auto *cell = new CellLabel(tr(CellName).arg(player).arg(n), n, board);
             cell->setObjectName(BoardLayout::cellName(side, n));
             cell->setFont(numbers);
-            cell->setGeometry(BoardLayout::cellRect(side, row, column));
+            cell->setGeometry(BoardLayout::cellRect(side, row, column).translated(-area.topLeft()));
             connect(cell, &CellLabel::activated, this, [this, side, n] { NumberClick(side, n); });
             m_cells[race::sideIndex(side)][n - race::FirstNumber] = cell;
         }
@@ -269,8 +284,10 @@ void TForm1::NumberClick(Side side, int n)
 {
     if (!m_race.NumberClick(side, n))
         return;
-    // Said before the banners show, so a win is heard in the order it happened.
-    m_announcer->announce(m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
+    // Each player's newest count, as often as a screen reader can say it;
+    // before the banners show, so a win is heard in the order it happened.
+    m_announcer->announceCount(int(race::sideIndex(side)),
+                               m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
     showRace();
 }
 
@@ -293,6 +310,8 @@ void TForm1::selectLevel(Level level)
 void TForm1::MenuItem2Click()
 {
     m_race.NewGame();
+    // A count of the old game still waiting to be said would be news no more.
+    m_announcer->dropCounts();
     showRace();
 }
 

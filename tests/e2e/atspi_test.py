@@ -12,6 +12,10 @@ name and texts), and the object that takes the focus (read with the panel
 around it, its name and texts). A label's changed name
 is not among them: Orca ignores it.
 
+The game says each player's newest count at most once a second, which is
+as fast as a screen reader can speak, and the results at once; every
+message shows in a notification of its own.
+
 Orca does not act on every "showing" it receives: it skips one when, by the
 time it gets to it, a newer "showing" of the same object has already come in
 (Orca's "appears to be duplicate state-changed event"). The listener counts
@@ -43,6 +47,10 @@ PATIENCE = float(os.environ.get("ATSPI_PATIENCE", "10"))
 # pace is five touches a second.
 ORCA_LAG = 1.0
 FAST_PACE = 0.2
+# The game's spacing of one player's counts, less what the bus may bunch up.
+COUNT_SPACING = 1.0
+SPACING_SLACK = 0.3
+BOARDS = ("Поле игрока 1", "Поле игрока 2")
 
 
 class Failure(Exception):
@@ -93,6 +101,7 @@ class Heard:
         # Every "showing" as it came in: (time, object, appeared).
         self.showings = []
         self.focus = None
+        self.heard_at = []  # when each notification came in
         pyatspi.Registry.registerEventListener(
             self._on_event, "object:state-changed:showing", "object:state-changed:focused", "focus:",
             "object:property-change:accessible-name")
@@ -109,6 +118,7 @@ class Heard:
             # Only a notification is read as it shows, and only when it appears.
             if role == pyatspi.ROLE_NOTIFICATION and event.detail1:
                 self.events.append(("notification", name, showing))
+                self.heard_at.append(showing[0])
         elif event.type.startswith("focus"):
             # Told again that the focus is where it is, a screen reader says nothing.
             if event.source == self.focus:
@@ -124,6 +134,33 @@ class Heard:
         showing = event[2]
         newest = [s for s in self.showings if s[0] <= showing[0] + ORCA_LAG][-1]
         return newest is showing or newest[1] != showing[1] or not newest[2]
+
+    def take_counts(self, newest, what):
+        """Waits until each player's newest count has been heard, then checks
+        that the counts came as a screen reader can follow them: at most one
+        a second for each player, forward only, the newest last."""
+        def last(player):
+            said = [e[1] for e in self.events if e[1].startswith(player + ": ")]
+            return said[-1] if said else None
+
+        pump(lambda: all(last(p) == "%s: %d" % (p, n) for p, n in zip(PLAYERS, newest)))
+        pump(timeout=max(0.3, ORCA_LAG))
+        got, self.events = self.events, []
+        dropped = [e[1] for e in got if not self._spoken(e)]
+        self.showings = []
+        check(not dropped, "%s: a screen reader %.1f s behind would drop %r" % (what, ORCA_LAG, dropped))
+        check(len({e[2][1] for e in got}) == len(got), "%s: an object spoke twice" % what)
+        for player, n in zip(PLAYERS, newest):
+            said = [(e[2][0], int(e[1].split(": ")[1])) for e in got if e[1].startswith(player + ": ")]
+            check(said and said[-1][1] == n, "%s: %s's last count is %r, not %d" % (what, player, said[-1:], n))
+            numbers = [number for _, number in said]
+            check(numbers == sorted(set(numbers)), "%s: %s's counts went %r" % (what, player, numbers))
+            gaps = [b[0] - a[0] for a, b in zip(said, said[1:])]
+            check(all(gap >= COUNT_SPACING - SPACING_SLACK for gap in gaps),
+                  "%s: %s's counts came %s s apart" % (what, player, ", ".join("%.2f" % g for g in gaps)))
+        others = [e[1] for e in got if not e[1].startswith(tuple(p + ": " for p in PLAYERS))]
+        check(not others, "%s: heard %r besides the counts" % (what, others))
+        return [e[1] for e in got]
 
     def take(self, expected, what):
         """Waits until `expected` has been heard, then checks that nothing else was."""
@@ -201,6 +238,13 @@ def session(program):
         # something to say.
         cells = {(side, n): find(frame, pyatspi.ROLE_LABEL, "%s: %d" % (player, n))
                  for side, player in enumerate(PLAYERS) for n in range(2, 51)}
+        # Each board a group of its own 49 cells, so that a screen reader
+        # finds the cell under the pointer without asking all of them.
+        boards = [find(frame, pyatspi.ROLE_PANEL, name) for name in BOARDS]
+        for side, board in enumerate(boards):
+            check(board.childCount == 49, "%r holds %d objects, not its 49 cells" % (board.name, board.childCount))
+            check(all(cells[(side, n)].parent == board for n in range(2, 51)),
+                  "a cell of %s is not on %r" % (PLAYERS[side], board.name))
         banners = [find(frame, pyatspi.ROLE_LABEL, "%s: %s" % (player, WON)) for player in PLAYERS]
         # The level in force, which its greyed entry cannot say.
         check(pyatspi.findDescendant(root, lambda o: o.name == LEVEL % "Простой") is not None,
@@ -224,17 +268,16 @@ def session(program):
         for n in range(2, 5):
             click(cells[(0, n)])
             heard.take([("notification", "Игрок 1: %d" % n)], "left %d" % n)
-        # Both children at a fast pace, their touches interleaved.
-        expected = []
+        # Both children at a fast pace, their touches interleaved: each
+        # player's newest count about once a second, never all of them.
         for n in range(5, 50):
             click(cells[(0, n)])
             pump(timeout=FAST_PACE)
-            expected.append(("notification", "Игрок 1: %d" % n))
             if n - 3 <= 25:
                 click(cells[(1, n - 3)])
                 pump(timeout=FAST_PACE)
-                expected.append(("notification", "Игрок 2: %d" % (n - 3)))
-        heard.take(expected, "both players at %d touches a second" % round(1 / FAST_PACE))
+        said = heard.take_counts((49, 25), "both players at %d touches a second" % round(1 / FAST_PACE))
+        check(len(said) < (45 + 24) // 2, "every count was said: %r" % said)
 
         # The win: the number, then both results, each with whose it is.
         click(cells[(0, 50)])
@@ -276,7 +319,7 @@ def main():
     finally:
         launcher.terminate()
         launcher.wait()
-    print("PASS: the tree, every number found, both results and the About panel reach the screen reader")
+    print("PASS: the tree, the newest numbers found, both results and the About panel reach the screen reader")
     return 0
 
 

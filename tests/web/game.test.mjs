@@ -104,6 +104,8 @@ test('two fingers at once count on both boards, and a second finger put down whi
          await game.touch('touchStart', [left3, right3]);
          await game.settle();
          await game.touch('touchEnd', []);
+         // Each player's count at most once a second: the 3s come when the 2s had their time.
+         await game.page.waitForFunction(() => window.heardSoFar.length >= 4);
          assert.deepEqual(await game.heard(), ['Игрок 1: 2', 'Игрок 2: 2', 'Игрок 1: 3', 'Игрок 2: 3']);
          const image = await game.shot();
          for (const side of ['left', 'right'])
@@ -143,7 +145,8 @@ test('a whole race to both banners, with the loser\'s 50 disabled', () => withGa
     for (let n = 31; n <= 50; ++n)
         await game.click(uncovered('right', n));
     await game.settle();
-    assert.equal((await game.heard()).at(-1), 'Игрок 2: 49');
+    // The newest count, said when the one before it had its second.
+    await game.page.waitForFunction(() => window.heardSoFar.at(-1) === 'Игрок 2: 49');
     const image = await game.shot();
     // Each banner, over the third and fourth rows of its board.
     const banner = (side) => game.device(Layout.banners[side].x + 3, Layout.banners[side].y + 3);

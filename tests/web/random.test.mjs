@@ -45,6 +45,24 @@ class Model {
     }
 }
 
+// The page says each player's newest count at most once a second, and the
+// results at once: what it said must be the rules' list with only counts left
+// out, each one left out passed by a newer count of its player or still to
+// come at the end (a count waits up to a second).
+const isCount = (line) => /^Игрок [12]: \d+$/.test(line);
+function fits(heard, rules) {
+    let i = 0;
+    for (const line of heard) {
+        for (; i < rules.length && rules[i] !== line; ++i)
+            if (!isCount(rules[i]))
+                return false;
+        if (i === rules.length)
+            return false;
+        ++i;
+    }
+    return rules.slice(i).every(isCount);
+}
+
 // The cell under a designed point, if any; null for gaps and everything else.
 function cellAt(x, y) {
     for (const side of ['left', 'right']) {
@@ -136,7 +154,7 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
             }
             await game.settle();
             const heard = await game.heard();
-            if (JSON.stringify(heard) !== JSON.stringify(model.heard))
+            if (!fits(heard, model.heard))
                 fail(`after action ${i + 1} the page said\n  ${heard.slice(-4).join(' | ')}\n` +
                      `but the rules say\n  ${model.heard.slice(-4).join(' | ')}`);
             if (i % 250 === 249 || i === actions - 1) {
