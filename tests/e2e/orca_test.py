@@ -250,9 +250,13 @@ def session(program):
         os.makedirs(prefs)
         orca = subprocess.Popen(["/usr/bin/python3", "-c", LAUNCH, LOG, prefs], env=env,
                                 stdout=open(os.path.join(WORK, "orca.out"), "w"), stderr=subprocess.STDOUT)
-        # Orca greets once its speech works.
+        # Orca greets once its speech works, and hands the greeting on to
+        # speech-dispatcher: else its log would tell what no one could hear.
         check(log.wait_spoken(lambda text: True, 0, 20),
               "Orca said nothing within 20 s; its output:\n%s" % open(os.path.join(WORK, "orca.out")).read())
+        check(wait_until(lambda: any(line.startswith("SPEECH DISPATCHER: Speaking") for _, line in log.lines()), 5),
+              "Orca's speech did not reach speech-dispatcher; its log ends:\n%s"
+              % "\n".join(line for _, line in log.lines()[-30:]))
 
         app = subprocess.Popen([program], env=env)
         win = x.find_window(TITLE, timeout=15, process=app)
@@ -287,9 +291,16 @@ def session(program):
             faults.append("Orca flooded (%d events dropped):\n%s" % (
                 dropped, "\n".join("  %+7.2f s  %s" % (t - presses[0][0], line) for t, line in floods[:20])))
         faults += race_faults
+        # Orca falls behind the sooner the busier the machine: the load tells
+        # a flood of a busy machine from one of a quiet one.
+        # Orca also skips a "showing" of an object whose newer one is
+        # already queued: an announcement that reuses its object is lost so.
+        duplicates = sum("appears to be duplicate state-changed event" in line
+                         for t, line in log.lines() if t >= race_start)
         print("MEASURED at %g presses a second: numbers spoken %d of %d, results spoken %d of 2, "
-              "flood drops %d (flood warnings %d)"
-              % (PACE, numbers, of, results, dropped, sum("FLOOD?" in line for _, line in floods)))
+              "flood drops %d (flood warnings %d), skipped as duplicates %d; load average %.1f"
+              % (PACE, numbers, of, results, dropped, sum("FLOOD?" in line for _, line in floods),
+                 duplicates, os.getloadavg()[0]))
         print("Heard during the race (seconds from the first press; the win at %+.2f s):\n%s"
               % (presses[-1][0] - presses[0][0], report(spoken, presses[0][0])))
 
