@@ -28,7 +28,9 @@ PLAYERS = ("Игрок 1", "Игрок 2")
 WON, LOST = "Вы выиграли", "Вы проиграли"
 PURPOSE = "Программа предназначена для развития памяти и внимания"
 LEVEL = "Уровень: Простой"
-PACE = float(os.environ.get("ORCA_PACE", "5"))
+PACE = float(os.environ.get("ORCA_PACE") or "5")
+if not 0.5 <= PACE <= 20:
+    sys.exit("ORCA_PACE: presses a second, from 0.5 to 20, not %r" % os.environ["ORCA_PACE"])
 # How long a child may wait to hear a count or a result.
 WITHIN = 3.0
 WORK = os.environ["ORCA_WORK"]
@@ -58,8 +60,9 @@ COUNT = re.compile(r"(Игрок [12]): (\d+)(?!\d)")
 RESULT = re.compile(r"(Игрок [12]): (%s|%s)" % (WON, LOST))
 
 
-def seconds_of_day(moment):
-    return moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6
+# The log tells only the time of day: times here count from the midnight
+# before the test began, so that a test across midnight still adds up.
+DAY = datetime.datetime.now().replace(hour=0, minute=0, second=0, microsecond=0)
 
 
 class OrcaLog:
@@ -75,10 +78,14 @@ class OrcaLog:
         except FileNotFoundError:
             return []
         out = []
+        days = 0
         for line in text.splitlines():
             m = STAMP.match(line)
             if m:
-                out.append((int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3)), m.group(4)))
+                t = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
+                if out and t + days * 86400 < out[-1][0] - 43200:
+                    days += 1
+                out.append((t + days * 86400, m.group(4)))
         return out
 
     def spoken(self, since=0.0):
@@ -96,7 +103,7 @@ class OrcaLog:
 
 
 def now():
-    return seconds_of_day(datetime.datetime.now())
+    return (datetime.datetime.now() - DAY).total_seconds()
 
 
 def start_speech(env):
