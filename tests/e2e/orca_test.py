@@ -20,6 +20,8 @@ import subprocess
 import sys
 import time
 
+from Xlib import X
+
 from xdriver import Display, DriverError, wait_until
 from game_window import TITLE, client_origin, touch_point
 from atspi_test import Failure, check, start_accessibility_bus
@@ -270,7 +272,6 @@ def session(program):
         client = client_origin(x.window_rect(win))
         # There is no window manager to give the new window the keyboard, and
         # Orca follows only the active window: what a window manager does.
-        from Xlib import X
         x.dpy.set_input_focus(win, X.RevertToParent, X.CurrentTime)
         x.dpy.sync()
         # Orca reads the window as it gets the focus; then it is ready for it.
