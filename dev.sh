@@ -15,9 +15,12 @@ cd "$(dirname "$0")"
 # per-screen scale for the full-screen start; the rest builds and draws the game.
 build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland libgtest-dev fonts-liberation)
 # at-spi2-core, dbus-daemon, dbus-session-bus-common and python3-pyatspi: the
-# screen reader's view of the program, in a private session.
+# screen reader's view of the program, in a private session; orca,
+# speech-dispatcher (its silent dummy voice), python3-speechd and locales (the
+# Russian locale's source): the real screen reader listening.
 test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream
-    at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi)
+    at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi
+    orca speech-dispatcher python3-speechd locales)
 
 install_missing() {
     local missing=() p
