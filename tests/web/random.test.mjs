@@ -1,7 +1,8 @@
 // Thousands of random presses and touches through the shared.browser, anywhere on
 // the game, one to three fingers at once, with now and then a new game from
-// the menu. After every action the page must have said exactly what the rules
-// say (each number found, once, and both results at a win); every so often
+// the menu. After every action the page must have said what the rules say,
+// as a screen reader can follow it (each player's newest count at most once a
+// second, and both results at once at a win); every so often
 // the screen must show every number found, and only those, in green.
 //   RANDOM_INPUT_SEED=n RANDOM_INPUT_ACTIONS=n replay one run.
 import { test } from 'node:test';
@@ -46,21 +47,31 @@ class Model {
 }
 
 // The page says each player's newest count at most once a second, and the
-// results at once: what it said must be the rules' list with only counts left
-// out, each one left out passed by a newer count of its player or still to
-// come at the end (a count waits up to a second).
+// results at once. So what it said must hold every result of the rules, in
+// their order, and of each player's counts only some, in their order: one
+// left out is passed by a newer count of that player, or still to come (a
+// count waits up to a second). The two players' counts wait apart, so they
+// may come in another order between the players.
 const isCount = (line) => /^Игрок [12]: \d+$/.test(line);
-function fits(heard, rules) {
+function isSubsequence(part, whole) {
     let i = 0;
-    for (const line of heard) {
-        for (; i < rules.length && rules[i] !== line; ++i)
-            if (!isCount(rules[i]))
-                return false;
-        if (i === rules.length)
+    for (const line of part) {
+        while (i < whole.length && whole[i] !== line)
+            ++i;
+        if (i === whole.length)
             return false;
         ++i;
     }
-    return rules.slice(i).every(isCount);
+    return true;
+}
+function fits(heard, rules) {
+    const results = (lines) => lines.filter((line) => !isCount(line));
+    if (results(heard).join('|') !== results(rules).join('|'))
+        return false;
+    return ['Игрок 1: ', 'Игрок 2: '].every((player) => {
+        const counts = (lines) => lines.filter((line) => isCount(line) && line.startsWith(player));
+        return isSubsequence(counts(heard), counts(rules));
+    });
 }
 
 // The cell under a designed point, if any; null for gaps and everything else.
