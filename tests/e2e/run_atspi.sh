@@ -16,12 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # other python3 that may come first on the PATH.
 python=/usr/bin/python3
 
-need() {  # need COMMAND PACKAGE
-    if ! command -v "$1" >/dev/null 2>&1; then
-        echo "FAIL: $1 not found; the screen reader test needs it (Debian package $2)" >&2
-        exit 1
-    fi
-}
+# shellcheck source=private_x.sh
+test="screen reader test"
+. "$here/private_x.sh"
 need Xvfb xvfb
 need dbus-run-session dbus-daemon
 need /usr/libexec/at-spi-bus-launcher at-spi2-core
@@ -35,46 +32,8 @@ if [ ! -x "$program" ]; then
     exit 1
 fi
 
-work=$(mktemp -d -t number-race-atspi.XXXXXX) || exit 1
-xvfb_pid=
-session_pid=
-cleanup() {
-    if [ -n "$session_pid" ]; then
-        kill "$session_pid" 2>/dev/null
-        wait "$session_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
-# Xvfb picks a free display itself and writes its number, once it takes
-# connections, to the file descriptor given.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-
-display=
-for _ in $(seq 100); do
-    if [ -s "$work/display" ] && [ "$(wc -l <"$work/display")" -ge 1 ]; then
-        read -r display <"$work/display"
-        break
-    fi
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        break
-    fi
-    sleep 0.1
-done
-if [ -z "$display" ]; then
-    echo "FAIL: Xvfb did not start within 10 s; its output:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
+start_xvfb
 
 mkdir -m 700 "$work/runtime" "$work/home"
 # Only this X server and this session: no Wayland, no outer session or

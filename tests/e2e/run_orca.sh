@@ -20,12 +20,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Debian's own interpreter: Orca, pyatspi and python3-xlib install for it.
 python=/usr/bin/python3
 
-need() {  # need COMMAND PACKAGE
-    if ! command -v "$1" >/dev/null 2>&1; then
-        echo "FAIL: $1 not found; the Orca test needs it (Debian package $2)" >&2
-        exit 1
-    fi
-}
+# shellcheck source=private_x.sh
+test="Orca test"
+. "$here/private_x.sh"
 need Xvfb xvfb
 need dbus-run-session dbus-daemon
 need /usr/libexec/at-spi-bus-launcher at-spi2-core
@@ -52,23 +49,6 @@ if [ ! -x "$program" ]; then
     exit 1
 fi
 
-work=$(mktemp -d -t number-race-orca.XXXXXX) || exit 1
-xvfb_pid=
-session_pid=
-cleanup() {
-    if [ -n "$session_pid" ]; then
-        kill "$session_pid" 2>/dev/null
-        wait "$session_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 # Russian: the machine's own ru_RU.UTF-8 if it has one, else one made here
 # from the locales package's sources, found through LOCPATH (no root needed,
@@ -88,28 +68,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
     locale_env=(LOCPATH="$work/locale")
 fi
 
-# Xvfb picks a free display itself and writes its number, once it takes
-# connections, to the file descriptor given.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-
-display=
-for _ in $(seq 100); do
-    if [ -s "$work/display" ] && [ "$(wc -l <"$work/display")" -ge 1 ]; then
-        read -r display <"$work/display"
-        break
-    fi
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        break
-    fi
-    sleep 0.1
-done
-if [ -z "$display" ]; then
-    echo "FAIL: Xvfb did not start within 10 s; its output:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
+start_xvfb
 
 mkdir -m 700 "$work/runtime" "$work/home" "$work/config" "$work/data" "$work/cache"
 # speech-dispatcher reads only this: the dummy module, which says nothing
