@@ -134,7 +134,11 @@ test('a whole race to both banners, with the loser\'s 50 disabled', () => withGa
     }
     await game.click(game.cellCentre('left', 50));
     await game.settle();
-    assert.deepEqual((await game.heard()).slice(-3), ['Игрок 1: 50', 'Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
+    // The results last, at once; the winner's 50 before them, and maybe a
+    // count of the other player that was still waiting.
+    const heard = await game.heard();
+    assert.deepEqual(heard.slice(-2), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
+    assert.ok(heard.slice(-4, -2).includes('Игрок 1: 50'), heard.slice(-4).join(' | '));
     // The banners now cover the middle of rows 2 and 3: those cells take a
     // touch only above or below them. The right 50 no longer counts at all.
     const uncovered = (side, n) => {
