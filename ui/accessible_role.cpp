@@ -3,6 +3,9 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char *const RoleProperty = "numberRaceAccessibleRole";
@@ -24,12 +27,17 @@ namespace ui {
 
 void exposeWithRole(QWidget *widget, QAccessible::Role role)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory(factory);
     widget->setProperty(RoleProperty, int(role));
+}
+
+void installAccessibleFactory(QAccessible::InterfaceFactory factory)
+{
+    static std::vector<QAccessible::InterfaceFactory> installed;
+    if (std::find(installed.begin(), installed.end(), factory) != installed.end())
+        return;
+    installed.push_back(factory);
+    QAccessible::installFactory(factory);
 }
 
 }  // namespace ui

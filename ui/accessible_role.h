@@ -13,4 +13,8 @@ namespace ui {
 // text or accessible name is first set.
 void exposeWithRole(QWidget *widget, QAccessible::Role role);
 
+// Installs one of the game's accessibility factories, once however often it
+// is asked: Qt asks every factory installed, in turn, for every object.
+void installAccessibleFactory(QAccessible::InterfaceFactory factory);
+
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "announcer.h"
 
+#include "accessible_role.h"
 #include "platform.h"
 
 #include <QAccessibleWidget>
@@ -39,16 +40,11 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 }  // namespace
 
-
 Announcer::Announcer(QWidget *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("Announcer"));
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    ui::installAccessibleFactory(factory);
     // An empty group of its own: a screen reader looking for what lies under
     // the pointer passes over all of them at once.
     m_voices = new QWidget(parent);

@@ -1,5 +1,6 @@
 #include "cell_label.h"
 
+#include "accessible_role.h"
 #include "palette.h"
 
 #include <QAccessibleWidget>
@@ -52,11 +53,7 @@ QAccessibleInterface *cellFactory(const QString &, QObject *object)
 CellLabel::CellLabel(const QString &accessibleName, int number, QWidget *parent)
     : PictureLabel(QString::number(number), parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(cellFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    ui::installAccessibleFactory(cellFactory);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAutoFillBackground(true);
     setAccessibleName(accessibleName);

@@ -1,5 +1,7 @@
 #include "named_menu_entry.h"
 
+#include "accessible_role.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
@@ -89,8 +91,7 @@ namespace ui {
 
 void setAccessibleName(QAction *entry, const QString &name)
 {
-    // Once: Qt asks every factory in turn, and this one answers for named entries alone.
-    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(factory), true);
+    ui::installAccessibleFactory(factory);
     if (entry->property(AccessibleNameProperty).toString() == name)
         return;
     entry->setProperty(AccessibleNameProperty, name);
