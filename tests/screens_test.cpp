@@ -236,6 +236,8 @@ void ScreensTest::aBoardUnpluggedWhileFilledComesBackAtItsOwnScale()
         QTRY_COMPARE(w->screen(), laptop);
         QTRY_COMPARE(w->geometry(), laptop->geometry());
         w.waitUntilShown();
+        // The new native window is full screen as the widget is, not framed.
+        QVERIFY(w->windowHandle()->windowStates().testFlag(Qt::WindowFullScreen));
         QVERIFY2(qAbs(w->devicePixelRatio() - fitOn(laptop, designed)) < 1e-3,
                  qPrintable(QString::number(w->devicePixelRatio())));
         w.click(Side::Left, 2);

@@ -67,12 +67,20 @@ void ScreenFit::showFullScreenOn(QScreen *screen)
     m_window->setScreen(screen);
     m_window->setGeometry(screen->geometry());
     m_window->showFullScreen();
+    // A widget that was full screen before keeps that state through a new
+    // native window without passing it on: the new one would come up framed,
+    // at the screen's size.
+    QWindow *handle = m_window->windowHandle();
+    handle->setWindowStates(handle->windowStates() | Qt::WindowFullScreen);
     m_filledDevicePixels = devicePixels(screen);
     // Queued: the window is made anew, which must not happen inside Qt's own
     // handling of the screen's change. The native window is new with every
     // fill, and so is the screen, maybe.
     constexpr auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
     connect(screen, &QScreen::geometryChanged, this, &ScreenFit::refit, queued);
+    // Other device pixels under the same geometry: a browser's zoom, or its
+    // window moved to another monitor.
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &ScreenFit::refit, queued);
     connect(m_window->windowHandle(), &QWindow::screenChanged, this, &ScreenFit::refit, queued);
 }
 
