@@ -65,6 +65,25 @@ window.numberRace = (() => {
         follow();
     }
 
+    // Qt refits the game on the window's resize event alone. Turning a
+    // tablet may resize the page before or after that event, and a new
+    // device pixel ratio (the browser's zoom, a window moved to another
+    // monitor) may come with none: both are passed on as a resize. The ratio
+    // is looked at twice a second, as not every browser tells of its change
+    // (a media query's change event is missing under Chromium's emulation).
+    function refitOnTurnAndZoom() {
+        const refit = () => requestAnimationFrame(() => window.dispatchEvent(new Event('resize')));
+        window.addEventListener('orientationchange', refit);
+        screen.orientation?.addEventListener('change', refit);
+        let ratio = window.devicePixelRatio;
+        setInterval(() => {
+            if (window.devicePixelRatio !== ratio) {
+                ratio = window.devicePixelRatio;
+                refit();
+            }
+        }, 500);
+    }
+
     function keepOffline() {
         // Every file of the page is kept by the service worker after the first
         // visit; it needs a server (http or https), which file:// is not.
@@ -87,6 +106,7 @@ window.numberRace = (() => {
         }
         keepOffline();
         offerFullScreen();
+        refitOnTurnAndZoom();
         countWasmBytes();
         const loader = QtLoader({
             canvasElements: [$('screen')],
