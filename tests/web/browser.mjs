@@ -132,8 +132,14 @@ export function servedBrowser() {
 }
 
 // A page with the game loaded and drawn, and the game found on it.
-export async function openGame(browser, url, { width = 1280, height = 800, scale = 1 } = {}) {
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true });
+// A tablet is { isMobile: true }, with its browser's userAgent if it matters;
+// init runs in the page before anything of its own.
+export async function openGame(browser, url, { width = 1280, height = 800, scale = 1, isMobile = false,
+                                               userAgent, init } = {}) {
+    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
+                                               isMobile, userAgent });
+    if (init)
+        await context.addInitScript(init);
     // Everything the live region ever says, though it keeps only its last lines.
     await context.addInitScript(() => {
         window.heardSoFar = [];
@@ -193,7 +199,10 @@ export class Game {
             const state = await this.state();
             if (state === 'running') {
                 const image = await this.shot();
-                const box = image.box(Colours.cell);
+                // The cells never reach the page's edge, where Qt's compositor
+                // may leave a device pixel of the window's picture at a
+                // fractional size (seen at a ratio of 2).
+                const box = image.box(Colours.cell, 1);
                 if (box && box.width > 100) {
                     const columns = Layout.boards.right[0].length;
                     const designedWidth = Layout.boardLeft.right + (columns - 1) * Layout.cellPitch + Layout.cellSize
@@ -209,6 +218,26 @@ export class Game {
                 throw new Error(`the game did not show its boards (page state ${state}; ${this.errors.join('; ')})`);
             await this.page.waitForTimeout(100);
         }
+    }
+
+    // How the game fills the page as the full-screen start fills a screen:
+    // the largest scale at which the designed window fits, so it touches two
+    // opposite edges (from the menu bar's top to the client area's bottom)
+    // and stands in the middle between the other two, to Qt's own pixels.
+    async fit(image) {
+        const bar = await this.menuBar();
+        const margins = {
+            left: this.device(0, 0).x,
+            right: image.width - this.device(Layout.clientWidth, 0).x,
+            top: bar.top,
+            bottom: image.height - this.device(0, Layout.clientHeight).y,
+        };
+        const near = (a, b) => Math.abs(a - b) <= 1.5;
+        const across = near(margins.left, 0) && near(margins.right, 0);
+        const down = near(margins.top, 0) && near(margins.bottom, 0);
+        const centred = (a, b) => Math.abs(a - b) <= 2 * this.scale + 1;
+        return { margins, fills: across || down,
+                 centred: across ? centred(margins.top, margins.bottom) : centred(margins.left, margins.right) };
     }
 
     // A point of the designed client area, in device pixels and in CSS pixels.
@@ -349,11 +378,12 @@ class Image {
         return this.rgb[Math.round(y) * this.width + Math.round(x)];
     }
 
-    // The bounding box of every pixel of one colour.
-    box(colour) {
+    // The bounding box of every pixel of one colour, the outermost `inset`
+    // pixels of the picture left out.
+    box(colour, inset = 0) {
         let left = Infinity, top = Infinity, right = -1, bottom = -1;
-        for (let y = 0; y < this.height; ++y)
-            for (let x = 0; x < this.width; ++x)
+        for (let y = inset; y < this.height - inset; ++y)
+            for (let x = inset; x < this.width - inset; ++x)
                 if (this.rgb[y * this.width + x] === colour) {
                     left = Math.min(left, x); right = Math.max(right, x);
                     top = Math.min(top, y); bottom = Math.max(bottom, y);

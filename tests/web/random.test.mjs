@@ -1,9 +1,11 @@
-// Thousands of random presses and touches through the shared.browser, anywhere on
-// the game, one to three fingers at once, with now and then a new game from
-// the menu. After every action the page must have said what the rules say,
-// as a screen reader can follow it (each player's newest count at most once a
-// second, and both results at once at a win); every so often
-// the screen must show every number found, and only those, in green.
+// Thousands of random presses and touches through the browser, anywhere on
+// the game: fingers that come down together or in turn, rest while others
+// come and go, move a little, lift in any order or are cancelled, with now
+// and then a new game from the menu. After every action the page must have
+// said what the rules say, as a screen reader can follow it (each player's
+// newest count at most once a second, and both results at once at a win);
+// every so often the screen must show every number found, and only those,
+// in green.
 //   RANDOM_INPUT_SEED=n RANDOM_INPUT_ACTIONS=n replay one run.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -103,9 +105,10 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
     const game = await openGame(shared.browser, shared.server.url, { width: 1280, height: 800 });
     const model = new Model();
     const log = [];
+    let done = 0;  // actions, for the replay; the log also holds the lifts between them
     const fail = (message) => {
         assert.fail(`${message}\nseed ${seed}; the last actions:\n  ${log.slice(-10).join('\n  ')}\n` +
-                    `replay: RANDOM_INPUT_SEED=${seed} RANDOM_INPUT_ACTIONS=${log.length}`);
+                    `replay: RANDOM_INPUT_SEED=${seed} RANDOM_INPUT_ACTIONS=${done}`);
     };
     // A point that the model can judge: a cell's inside, or clear background.
     const point = () => {
@@ -128,10 +131,24 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
             return { x, y, at };
         }
     };
+    // Fingers still down from an earlier action, by their number: a finger
+    // may rest on the glass while others come and go, and counts only when
+    // it comes down. A new finger takes the lowest free number, as Android's do.
+    const held = new Map();
+    const css = (id) => ({ ...game.css(held.get(id).x, held.get(id).y), id });
+    const liftAll = async () => {
+        if (held.size === 0)
+            return;
+        log.push(`lift ${[...held.keys()].join(', ')}`);
+        await game.touch('touchEnd', [...held.keys()].map(css));
+        held.clear();
+    };
     try {
         for (let i = 0; i < actions; ++i) {
+            done = i + 1;
             const kind = random();
             if (kind < 0.01) {
+                await liftAll();
                 log.push('new game');
                 await game.newGame();
                 model.reset();
@@ -139,29 +156,65 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
                 model.heard = [...(await game.heard())];
                 continue;
             }
-            if (kind < 0.55) {
+            if (kind < 0.45) {
+                await liftAll();
                 const p = point();
                 log.push(`click (${p.x.toFixed(1)}, ${p.y.toFixed(1)})`);
                 await game.click(game.css(p.x, p.y));
                 if (p.at)
                     model.touch(p.at.side, p.at.n);
             } else {
-                const fingers = [point()];
-                while (fingers.length < 3 && random() < 0.5)
-                    fingers.push(point());
+                const fresh = [point()];
+                while (held.size + fresh.length < 4 && random() < 0.4)
+                    fresh.push(point());
                 const together = random() < 0.5;
-                log.push(`${fingers.length} fingers ${together ? 'at once' : 'one after another'}: ` +
-                         fingers.map((p) => `(${p.x.toFixed(1)}, ${p.y.toFixed(1)})`).join(' '));
-                const down = fingers.map((p, id) => ({ ...game.css(p.x, p.y), id: id + 1 }));
+                const ids = [];
+                for (const p of fresh) {
+                    let id = 1;
+                    while (held.has(id) || ids.includes(id))
+                        ++id;
+                    ids.push(id);
+                }
+                log.push(`${fresh.length} fingers ${together ? 'at once' : 'one after another'}` +
+                         `${held.size ? ` beside ${[...held.keys()].join(', ')}` : ''}: ` +
+                         fresh.map((p, k) => `${ids[k]} (${p.x.toFixed(1)}, ${p.y.toFixed(1)})`).join(' '));
+                for (let k = 0; k < fresh.length; ++k) {
+                    held.set(ids[k], fresh[k]);
+                    if (!together)
+                        await game.touch('touchStart', [...held.keys()].map(css));
+                }
                 if (together)
-                    await game.touch('touchStart', down);
-                else
-                    for (let k = 1; k <= down.length; ++k)
-                        await game.touch('touchStart', down.slice(0, k));
-                await game.touch('touchEnd', []);
-                for (const p of fingers)
+                    await game.touch('touchStart', [...held.keys()].map(css));
+                for (const p of fresh)
                     if (p.at)
                         model.touch(p.at.side, p.at.n);
+                const then = random();
+                if (then < 0.05) {
+                    log.push('cancel');
+                    await game.touch('touchCancel', []);
+                    held.clear();
+                } else {
+                    if (then < 0.3) {
+                        // A small shift of every finger down, still within its place.
+                        log.push('move');
+                        await game.touch('touchMove', [...held.keys()].map((id) => {
+                            const c = css(id);
+                            return { ...c, x: c.x + 0.5 };
+                        }));
+                    }
+                    // Each lifts or rests on; those lifting go one by one or together.
+                    const lifting = [...held.keys()].filter(() => random() < 0.7);
+                    if (lifting.length) {
+                        log.push(`lift ${lifting.join(', ')}`);
+                        if (random() < 0.5)
+                            await game.touch('touchEnd', lifting.map(css));
+                        else
+                            for (const id of lifting)
+                                await game.touch('touchEnd', [css(id)]);
+                        for (const id of lifting)
+                            held.delete(id);
+                    }
+                }
             }
             await game.settle();
             const heard = await game.heard();
@@ -182,6 +235,7 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
                     }
             }
         }
+        await liftAll();
         assert.deepEqual(game.errors, []);
     } finally {
         await game.close();
