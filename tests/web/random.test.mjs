@@ -1,4 +1,4 @@
-// Thousands of random presses and touches through the shared.browser, anywhere on
+// Thousands of random presses and touches in Chromium, anywhere on
 // the game, one to three fingers at once, with now and then a new game from
 // the menu. After every action the page must have said what the rules say,
 // as a screen reader can follow it (each player's newest count at most once a
@@ -95,7 +95,7 @@ function cellAt(x, y) {
 // after a win, as their exact extent depends on the font.
 const underBanner = (x, y) => y >= 225 && y <= 300 && ((x >= 50 && x <= 470) || (x >= 515 && x <= 935));
 
-const shared = servedBrowser();
+const shared = servedBrowser('chromium');
 
 test(`${actions} random presses and touches keep the game's promises (seed ${seed})`, async () => {
     const random = generator(seed);
@@ -154,11 +154,11 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
                          fingers.map((p) => `(${p.x.toFixed(1)}, ${p.y.toFixed(1)})`).join(' '));
                 const down = fingers.map((p, id) => ({ ...game.css(p.x, p.y), id: id + 1 }));
                 if (together)
-                    await game.touch('touchStart', down);
+                    await game.fingersDown(down);
                 else
-                    for (let k = 1; k <= down.length; ++k)
-                        await game.touch('touchStart', down.slice(0, k));
-                await game.touch('touchEnd', []);
+                    for (const finger of down)
+                        await game.fingersDown([finger]);
+                await game.fingersUp();
                 for (const p of fingers)
                     if (p.at)
                         model.touch(p.at.side, p.at.n);
@@ -182,7 +182,7 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
                     }
             }
         }
-        assert.deepEqual(game.errors, []);
+        assert.deepEqual(await game.errors(), []);
     } finally {
         await game.close();
     }
