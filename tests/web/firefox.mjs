@@ -33,6 +33,8 @@ async function open(browser, url, { width = 1280, height = 800, scale = 1, init 
         await page.evaluateOnNewDocument(init);
     await page.goto(url);
     // Each finger is a touch pointer of its own that stays down between calls.
+    // Firefox's WebDriver numbers the touches itself, and after each action
+    // sends a touchmove, in place, for a finger that stays down.
     const fingers = new Map();
     return {
         native: page,
