@@ -133,14 +133,14 @@ export function servedBrowser(engine) {
 
 // A page with the game loaded and drawn, and the game found on it.
 export async function openGame(browser, url, options = {}) {
-    const init = browser.name === 'webkit' ? undefined : watchPage;
-    const game = new Game(await browser.open(url, { init, ...options }));
+    const game = new Game(await browser.open(url, { init: watchPage, ...options }));
     await game.waitForBoards();
     return game;
 }
 
 // In the page, as early as the engine lets it run (before the page's own
-// scripts where it can, else once the boards show): keeps the script errors
+// scripts where it can, else once the page has loaded), and again once the
+// boards show, after a page that the game itself loaded anew: keeps the script errors
 // and the promises rejected with no one to handle them, the same way in every
 // engine, and what the live region says, though the region keeps only its
 // last lines. The game says nothing before its first input, so even a late

@@ -95,10 +95,10 @@ export async function launch() {
 }
 
 // A driver and a browser of their own for each page: the device pixel ratio
-// is GTK's scale, which a process takes when it starts.
+// is GTK's scale, which a process takes when it starts. WebDriver has no hook
+// before the page's own scripts: init runs as soon as a page has loaded,
+// while the program is mostly still on its way.
 async function open(binary, url, { width = 1280, height = 800, scale = 1, init } = {}) {
-    if (init)
-        throw new Error('WebDriver has no script that runs before the page\'s own');
     const port = await freePort();
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
         stdio: ['ignore', 'ignore', 'pipe'],
@@ -145,7 +145,12 @@ async function open(binary, url, { width = 1280, height = 800, scale = 1, init }
             throw new Error(`WebKit's page did not take the size ${w} x ${h}`);
         };
         await setViewport(width, height);
+        const loaded = async () => {
+            if (init)
+                await session.evaluate(init);
+        };
         await session.call('POST', '/url', { url });
+        await loaded();
         let pointer = { x: 0, y: 0 };
         const mouse = (...actions) => session.actions([
             { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions },
@@ -155,7 +160,10 @@ async function open(binary, url, { width = 1280, height = 800, scale = 1, init }
             evaluate: (fn, arg) => session.evaluate(fn, arg),
             screenshot: async () => Buffer.from(await session.call('GET', '/screenshot'), 'base64'),
             setViewport,
-            reload: () => session.call('POST', '/refresh', {}),
+            async reload() {
+                await session.call('POST', '/refresh', {});
+                await loaded();
+            },
             mouseMove(x, y) {
                 pointer = { x: Math.round(x), y: Math.round(y) };
                 return mouse({ type: 'pointerMove', ...pointer });
