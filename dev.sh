@@ -5,7 +5,8 @@
 #   ./dev.sh windows   cross-build number-race.exe, its installer, ZIP and MSI,
 #                   and test them under Wine (builds a static Qt for Windows once)
 #   ./dev.sh web    build the page that plays the game in a browser, and test it
-#                   in Chromium (builds a static Qt for WebAssembly once)
+#                   in Chromium, Firefox and WebKit (builds a static Qt for
+#                   WebAssembly once)
 # All are safe to repeat: nothing is installed or rebuilt that is already there.
 set -euo pipefail
 shopt -s inherit_errexit
@@ -42,8 +43,11 @@ install_missing() {
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils
     googletest wine wine64 nsis wixl msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation)
 
-# The web build: Debian's emscripten and Qt's source; Chromium for the tests.
-web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build chromium fonts-liberation2)
+# The web build: Debian's emscripten and Qt's source; for the tests Chromium,
+# Firefox ESR, and WebKit's WebKitWebDriver (its MiniBrowser comes with the
+# WebKitGTK library), the last two on an Xvfb screen.
+web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build chromium fonts-liberation2
+    firefox-esr webkit2gtk-driver xvfb)
 
 # A static Qt for TARGET (windows or web), built once from Debian's source and
 # kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
@@ -119,10 +123,10 @@ require_committed() {  # require_committed [COMMIT]
 }
 
 # A private X screen for the tests, gone when this script ends.
-start_xvfb() {
+start_xvfb() {  # start_xvfb [WIDTHxHEIGHTxDEPTH]
     local display_file
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     xvfb_pid=$!
     at_exit "kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null"
     for _ in $(seq 100); do
@@ -218,7 +222,10 @@ web)
         echo "== Web: installing the browser driver"
         (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
     fi
-    echo "== Web: testing in Chromium"
+    echo "== Web: testing in Chromium, Firefox and WebKit"
+    # Room for the tests' largest window, 1280 x 800 CSS pixels at two device
+    # pixels each, upright too.
+    start_xvfb 2600x2600x24
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure
     # What a school's server gets, once it has passed: the page's files, and

@@ -10,7 +10,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, '../build-web/site'));
 const runs = Number(process.argv[3] ?? 7);
 process.env.NUMBER_RACE_SITE = site;
-const { serve, launch, openGame, Colours } = await import('../tests/web/browser.mjs');
+const { serve, launch, Game, Colours } = await import('../tests/web/browser.mjs');
 
 // Qt draws a frame in an animation-frame callback, and only when something
 // changed: the end of the first such callback after an input is when the
@@ -41,27 +41,22 @@ try {
     for (let run = 0; run < runs; ++run) {
         // Cold: a new server, a new browser profile, nothing cached.
         const server = await serve(site);
-        const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true });
-        await context.addInitScript(instrument);
-        const page = await context.newPage();
-        await page.goto(server.url);
-        const { Game } = await import('../tests/web/browser.mjs');
-        const game = new Game(page, context);
+        const game = new Game(await browser.open(server.url, { width: 1280, height: 800, init: instrument }));
         await game.waitForBoards();
-        firstFrames.push(await page.evaluate(() => window.frameEnds[0]));
+        firstFrames.push(await game.evaluate(() => window.frameEnds[0]));
         if (run === 0)
             transfer = server.stats.bytesSent;
         // Every number of the left board, by mouse, then the right, by touch.
         for (let n = 2; n <= 50; ++n) {
-            const before = await page.evaluate(() => window.frameEnds.length);
+            const before = await game.evaluate(() => window.frameEnds.length);
             if (n % 2)
                 await game.click(game.cellCentre('left', n));
             else {
-                await game.touch('touchStart', [{ ...game.cellCentre('left', n), id: 1 }]);
-                await game.touch('touchEnd', []);
+                await game.fingersDown([{ ...game.cellCentre('left', n), id: 1 }]);
+                await game.fingersUp();
             }
-            await page.waitForFunction((count) => window.frameEnds.length > count, before);
-            inputLatencies.push(await page.evaluate(() => {
+            await game.waitFor((count) => window.frameEnds.length > count, before);
+            inputLatencies.push(await game.evaluate(() => {
                 const input = window.inputTimes.at(-1);
                 return window.frameEnds.find((end) => end > input) - input;
             }));
@@ -69,7 +64,7 @@ try {
         const image = await game.shot();
         if (game.numberColour(image, 'left', 50) !== Colours.found)
             throw new Error('the race did not reach the left 50');
-        await context.close();
+        await game.close();
         await server.close();
     }
 } finally {

@@ -3,6 +3,7 @@
 // way on both boards.
 //   node docs/web-screenshot.mjs [SITE [OUTDIR]]   (default build-web/site, docs/images)
 // Needs the web build (./dev.sh web), whose driver this borrows.
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -21,7 +22,7 @@ try {
     for (let n = 2; n <= 6; ++n)
         await game.click(game.cellCentre('right', n));
     await game.settle();
-    await game.page.screenshot({ path: path.join(out, 'browser.png') });
+    fs.writeFileSync(path.join(out, 'browser.png'), await game.tab.screenshot());
     console.log(`Screenshot written to ${path.join(out, 'browser.png')}`);
 } finally {
     await browser.close();

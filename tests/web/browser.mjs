@@ -1,16 +1,16 @@
-// The one browser driver of the web tests and the web benchmark: serves the
-// assembled page on 127.0.0.1, opens it in Debian's Chromium (never a
-// downloaded browser), finds the game on the page from its pixels, and
-// presses, touches and reads what a person would.
-import { chromium } from 'playwright-core';
+// The web tests' shared part and the benchmark's: serves the assembled page
+// on 127.0.0.1, opens it in one of the three engines (Debian's Chromium,
+// Firefox ESR or WebKit, never a downloaded browser; one driver module each),
+// finds the game on the page from its pixels, and presses, touches and reads
+// what a person would, the same way in every engine.
 import { before, after } from 'node:test';
+import assert from 'node:assert/strict';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 export const siteDir = process.env.NUMBER_RACE_SITE ?? path.resolve('site');
-const chromiumPath = process.env.NUMBER_RACE_CHROMIUM ?? '/usr/bin/chromium';
 
 // The designed window, in its own pixels, and its colours: layout.json, which
 // the build writes from the window's own constants. NUMBER_RACE_LAYOUT names
@@ -104,25 +104,25 @@ export async function serve(dir = siteDir) {
 
 // --- the browser --------------------------------------------------------------
 
-export async function launch() {
-    return chromium.launch({
-        executablePath: chromiumPath,
-        args: [
-            '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            // WebGL on the CPU: the machines that run the tests have no GPU.
-            '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-        ],
-    });
+export const engines = ['chromium', 'firefox', 'webkit'];
+
+// The engine that NUMBER_RACE_ENGINE names, Chromium by default. A browser
+// opens pages: open(url, { width, height, scale, init }) gives a tab (see
+// chromium.mjs) that the Game drives.
+export async function launch(engine = process.env.NUMBER_RACE_ENGINE || 'chromium') {
+    if (!engines.includes(engine))
+        throw new Error(`no engine ${engine}: one of ${engines.join(', ')}`);
+    const driver = await import(`./${engine}.mjs`);
+    return driver.launch();
 }
 
 // For a test file: the page served and a browser open before its tests, both
 // closed after them. Read .server and .browser inside the tests.
-export function servedBrowser() {
+export function servedBrowser(engine) {
     const shared = {};
     before(async () => {
         shared.server = await serve();
-        shared.browser = await launch();
+        shared.browser = await launch(engine);
     });
     after(async () => {
         await shared.browser?.close();
@@ -131,63 +131,118 @@ export function servedBrowser() {
     return shared;
 }
 
-// A page with the game loaded and drawn, and the game found on it.
-// A tablet is { isMobile: true }, with its browser's userAgent if it matters;
-// init runs in the page before anything of its own.
-export async function openGame(browser, url, { width = 1280, height = 800, scale = 1, isMobile = false,
-                                               userAgent, init } = {}) {
-    const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
-                                               isMobile, userAgent });
-    if (init)
-        await context.addInitScript(init);
-    // Everything the live region ever says, though it keeps only its last lines.
-    await context.addInitScript(() => {
-        window.heardSoFar = [];
-        document.addEventListener('DOMContentLoaded', () => {
-            new MutationObserver((changes) => {
-                for (const change of changes)
-                    for (const node of change.addedNodes)
-                        window.heardSoFar.push(node.textContent);
-            }).observe(document.getElementById('announcements'), { childList: true });
-        });
-    });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(String(error)));
-    await page.goto(url);
-    const game = new Game(page, context, errors);
+// A page with the game loaded and drawn, and the game found on it. A test's
+// own init runs after the page watch.
+export async function openGame(browser, url, { init, ...options } = {}) {
+    const script = init ? `(${watchPage})();\n(${init})();` : watchPage;
+    const game = new Game(await browser.open(url, { init: script, ...options }));
     await game.waitForBoards();
     return game;
 }
 
+// In the page, as early as the engine lets it run (before the page's own
+// scripts where it can, else once the page has loaded), and again once the
+// boards show, after a page that the game itself loaded anew: keeps the script errors
+// and the promises rejected with no one to handle them, the same way in every
+// engine, and what the live region says, though the region keeps only its
+// last lines. The game says nothing before its first input, so even a late
+// start hears all of it.
+function watchPage() {
+    if (window.pageErrors)
+        return;
+    window.pageErrors = [];
+    window.heardSoFar = [];
+    const keep = (error, where = '') => window.pageErrors.push(`${error}${where} ${error?.stack ?? ''}`.trim());
+    window.addEventListener('error', (event) => keep(event.error ?? event.message, ` (${event.filename}:${event.lineno})`));
+    window.addEventListener('unhandledrejection', (event) => {
+        // Qt asks for the clipboard permissions that only Chromium knows, and
+        // leaves the answer of Firefox and WebKit, a TypeError, unhandled. The
+        // game uses no clipboard: that one is not the game's error.
+        if (!event.reason?.clipboardQuestion)
+            keep(event.reason);
+    });
+    const query = navigator.permissions?.query?.bind(navigator.permissions);
+    if (query)
+        navigator.permissions.query = (descriptor, ...rest) => query(descriptor, ...rest).catch((error) => {
+            if (error instanceof TypeError && /^clipboard-(read|write)$/.test(descriptor?.name))
+                error.clipboardQuestion = true;
+            throw error;
+        });
+    const listen = () => new MutationObserver((changes) => {
+        for (const change of changes)
+            for (const node of change.addedNodes)
+                window.heardSoFar.push(node.textContent);
+    }).observe(document.getElementById('announcements'), { childList: true });
+    if (document.getElementById('announcements'))
+        listen();
+    else
+        document.addEventListener('DOMContentLoaded', listen);
+}
+
+// One test's game: opened, played by body, checked for script errors, closed.
+export async function withGame(shared, options, body) {
+    const game = await openGame(shared.browser, shared.server.url, options);
+    try {
+        await body(game);
+        assert.deepEqual(await game.errors(), [], 'no script error on the page');
+    } finally {
+        await game.close();
+    }
+}
+
+// The colour a cell's number is drawn in, as a test compares it.
+export const colourOf = (game, image, side, n) => hex(game.numberColour(image, side, n));
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 export class Game {
-    constructor(page, context, errors = []) {
-        this.page = page;
-        this.context = context;
-        this.errors = errors;
-        this.cdp = null;
+    constructor(tab) {
+        this.tab = tab;
     }
 
     async close() {
-        await this.context.close();
+        await this.tab.close();
+    }
+
+    // Script errors the page has met.
+    errors() {
+        return this.evaluate(() => window.pageErrors);
+    }
+
+    evaluate(fn, arg) {
+        return this.tab.evaluate(fn, arg);
+    }
+
+    wait(ms) {
+        return sleep(ms);
+    }
+
+    // Until fn(arg), run in the page, holds.
+    async waitFor(fn, arg, timeout = 10000) {
+        const until = Date.now() + timeout;
+        while (!(await this.tab.evaluate(fn, arg))) {
+            if (Date.now() > until)
+                throw new Error(`waited ${timeout} ms in vain for ${fn}`);
+            await sleep(50);
+        }
     }
 
     state() {
-        return this.page.evaluate(() => document.body.dataset.state);
+        return this.evaluate(() => document.body.dataset.state);
     }
 
     // Everything the page's live region has said since the page loaded, oldest first.
     heard() {
-        return this.page.evaluate(() => window.heardSoFar);
+        return this.evaluate(() => window.heardSoFar);
     }
 
     // What the live region holds now.
     liveRegion() {
-        return this.page.$$eval('#announcements p', (lines) => lines.map((line) => line.textContent));
+        return this.evaluate(() => [...document.querySelectorAll('#announcements p')].map((line) => line.textContent));
     }
 
     async shot() {
-        return decodePng(await this.page.screenshot({ scale: 'device' }));
+        return decodePng(await this.tab.screenshot());
     }
 
     // Waits until both boards are drawn, then finds where the game stands: the
@@ -196,7 +251,8 @@ export class Game {
     async waitForBoards(timeout = 30000) {
         const until = Date.now() + timeout;
         for (;;) {
-            const state = await this.state();
+            // A page that is being replaced, as by a reload, answers nothing yet.
+            const state = await this.state().catch(() => 'navigating');
             if (state === 'running') {
                 const image = await this.shot();
                 // The cells never reach the page's edge, where Qt's compositor
@@ -210,14 +266,24 @@ export class Game {
                     this.scale = box.width / designedWidth;
                     this.origin = { x: box.left - Layout.boardLeft.left * this.scale,
                                     y: box.top - Layout.boardTop * this.scale };
-                    this.deviceScale = await this.page.evaluate(() => window.devicePixelRatio);
+                    this.deviceScale = await this.evaluate(() => window.devicePixelRatio);
+                    await this.evaluate(watchPage);
                     return image;
                 }
             }
             if (state === 'error' || Date.now() > until)
-                throw new Error(`the game did not show its boards (page state ${state}; ${this.errors.join('; ')})`);
-            await this.page.waitForTimeout(100);
+                throw new Error(`the game did not show its boards (page state ${state}; ${await this.errors().catch(() => '')})`);
+            await sleep(100);
         }
+    }
+
+    async setViewport(width, height) {
+        await this.tab.setViewport(width, height);
+    }
+
+    async reload() {
+        await this.tab.reload();
+        await this.waitForBoards();
     }
 
     // How the game fills the page as the full-screen start fills a screen:
@@ -269,29 +335,43 @@ export class Game {
 
     // A press without a release: the number must count on the press itself.
     async press(point) {
-        await this.page.mouse.move(point.x, point.y);
-        await this.page.mouse.down();
+        await this.tab.mouseMove(point.x, point.y);
+        await this.tab.mouseDown();
     }
 
     async release() {
-        await this.page.mouse.up();
+        await this.tab.mouseUp();
     }
 
     async click(point) {
-        await this.page.mouse.click(point.x, point.y);
+        await this.tab.click(point.x, point.y);
     }
 
-    async touch(type, points) {
-        this.cdp ??= await this.context.newCDPSession(this.page);
-        await this.cdp.send('Input.dispatchTouchEvent', {
-            type,
-            touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 5, radiusY: 5, force: 1 })),
-        });
+    // Fingers, { x, y, id } in CSS pixels, that come down together while
+    // the others stay; that move; that lift (by id; without ids, all).
+    fingersDown(fingers) {
+        return this.tab.touchStart(fingers);
+    }
+
+    fingersMove(fingers) {
+        return this.tab.touchMove(fingers);
+    }
+
+    fingersUp(ids) {
+        return this.tab.touchEnd(ids);
+    }
+
+    // The browser takes every finger off, as when a gesture of its own
+    // takes over. Chromium alone can be told to.
+    fingersCancel() {
+        if (!this.tab.touchCancel)
+            throw new Error('this engine cannot cancel a touch');
+        return this.tab.touchCancel();
     }
 
     // Lets the program see the input and draw its answer.
     async settle() {
-        await this.page.evaluate(() => new Promise((resolve) =>
+        await this.evaluate(() => new Promise((resolve) =>
             requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))));
     }
 
@@ -318,7 +398,7 @@ export class Game {
     async openFileMenu() {
         const bar = await this.menuBar();
         await this.click({ x: (this.origin.x + 12 * this.scale) / this.deviceScale, y: bar.middle / this.deviceScale });
-        await this.page.waitForTimeout(150);
+        await sleep(150);
     }
 
     async menuBar() {
@@ -334,8 +414,8 @@ export class Game {
 
     async keys(...names) {
         for (const name of names) {
-            await this.page.keyboard.press(name);
-            await this.page.waitForTimeout(60);
+            await this.tab.press(name);
+            await sleep(60);
         }
         await this.settle();
     }
@@ -417,7 +497,7 @@ class Image {
     }
 }
 
-// Chromium's screenshots: 8-bit RGB or RGBA, not interlaced.
+// The engines' screenshots: 8-bit RGB or RGBA, not interlaced.
 export function decodePng(buffer) {
     let offset = 8;
     let width, height, colourType;

@@ -7,10 +7,10 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { servedBrowser, decodePng, Colours, hex, Layout, siteDir } from './browser.mjs';
 
-const shared = servedBrowser();
+const shared = servedBrowser('chromium');
 
 async function withPage(body, prepare = async () => {}) {
-    const context = await shared.browser.newContext({ viewport: { width: 800, height: 600 } });
+    const context = await shared.browser.native.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
     try {
         await prepare(page);

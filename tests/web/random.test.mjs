@@ -1,11 +1,10 @@
-// Thousands of random presses and touches through the browser, anywhere on
-// the game: fingers that come down together or in turn, rest while others
-// come and go, move a little, lift in any order or are cancelled, with now
-// and then a new game from the menu. After every action the page must have
-// said what the rules say, as a screen reader can follow it (each player's
-// newest count at most once a second, and both results at once at a win);
-// every so often the screen must show every number found, and only those,
-// in green.
+// Thousands of random presses and touches in Chromium, anywhere on the game:
+// fingers that come down together or in turn, rest while others come and go,
+// move a little, lift in any order or are cancelled, with now and then a new
+// game from the menu. After every action the page must have said what the
+// rules say, as a screen reader can follow it (each player's newest count at
+// most once a second, and both results at once at a win); every so often the
+// screen must show every number found, and only those, in green.
 //   RANDOM_INPUT_SEED=n RANDOM_INPUT_ACTIONS=n replay one run.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -97,7 +96,7 @@ function cellAt(x, y) {
 // after a win, as their exact extent depends on the font.
 const underBanner = (x, y) => y >= 225 && y <= 300 && ((x >= 50 && x <= 470) || (x >= 515 && x <= 935));
 
-const shared = servedBrowser();
+const shared = servedBrowser('chromium');
 
 test(`${actions} random presses and touches keep the game's promises (seed ${seed})`, async () => {
     const random = generator(seed);
@@ -135,12 +134,12 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
     // may rest on the glass while others come and go, and counts only when
     // it comes down. A new finger takes the lowest free number, as Android's do.
     const held = new Map();
-    const css = (id) => ({ ...game.css(held.get(id).x, held.get(id).y), id });
+    const finger = (id) => ({ ...game.css(held.get(id).x, held.get(id).y), id });
     const liftAll = async () => {
         if (held.size === 0)
             return;
         log.push(`lift ${[...held.keys()].join(', ')}`);
-        await game.touch('touchEnd', [...held.keys()].map(css));
+        await game.fingersUp();
         held.clear();
     };
     try {
@@ -169,7 +168,7 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
                     fresh.push(point());
                 const together = random() < 0.5;
                 const ids = [];
-                for (const p of fresh) {
+                for (let k = 0; k < fresh.length; ++k) {
                     let id = 1;
                     while (held.has(id) || ids.includes(id))
                         ++id;
@@ -178,39 +177,35 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
                 log.push(`${fresh.length} fingers ${together ? 'at once' : 'one after another'}` +
                          `${held.size ? ` beside ${[...held.keys()].join(', ')}` : ''}: ` +
                          fresh.map((p, k) => `${ids[k]} (${p.x.toFixed(1)}, ${p.y.toFixed(1)})`).join(' '));
-                for (let k = 0; k < fresh.length; ++k) {
-                    held.set(ids[k], fresh[k]);
-                    if (!together)
-                        await game.touch('touchStart', [...held.keys()].map(css));
-                }
+                fresh.forEach((p, k) => held.set(ids[k], p));
                 if (together)
-                    await game.touch('touchStart', [...held.keys()].map(css));
+                    await game.fingersDown(ids.map(finger));
+                else
+                    for (const id of ids)
+                        await game.fingersDown([finger(id)]);
                 for (const p of fresh)
                     if (p.at)
                         model.touch(p.at.side, p.at.n);
                 const then = random();
                 if (then < 0.05) {
                     log.push('cancel');
-                    await game.touch('touchCancel', []);
+                    await game.fingersCancel();
                     held.clear();
                 } else {
                     if (then < 0.3) {
                         // A small shift of every finger down, still within its place.
                         log.push('move');
-                        await game.touch('touchMove', [...held.keys()].map((id) => {
-                            const c = css(id);
-                            return { ...c, x: c.x + 0.5 };
-                        }));
+                        await game.fingersMove([...held.keys()].map((id) => ({ ...finger(id), x: finger(id).x + 0.5 })));
                     }
-                    // Each lifts or rests on; those lifting go one by one or together.
+                    // Each lifts or rests on; those lifting go together or one by one.
                     const lifting = [...held.keys()].filter(() => random() < 0.7);
                     if (lifting.length) {
                         log.push(`lift ${lifting.join(', ')}`);
                         if (random() < 0.5)
-                            await game.touch('touchEnd', lifting.map(css));
+                            await game.fingersUp(lifting);
                         else
                             for (const id of lifting)
-                                await game.touch('touchEnd', [css(id)]);
+                                await game.fingersUp([id]);
                         for (const id of lifting)
                             held.delete(id);
                     }
@@ -236,7 +231,7 @@ test(`${actions} random presses and touches keep the game's promises (seed ${see
             }
         }
         await liftAll();
-        assert.deepEqual(game.errors, []);
+        assert.deepEqual(await game.errors(), []);
     } finally {
         await game.close();
     }

@@ -4,25 +4,21 @@
 // the menus at the fractional scales a browser window gives, and an iPad.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servedBrowser, openGame, decodePng, Colours, hex, Layout } from './browser.mjs';
+import { servedBrowser, withGame as playIn, colourOf, decodePng, Colours, hex, Layout } from './browser.mjs';
 
-const shared = servedBrowser();
-
-async function withGame(options, body) {
-    const game = await openGame(shared.browser, shared.server.url, options);
-    try {
-        await body(game);
-        assert.deepEqual(game.errors, [], 'no script error on the page');
-    } finally {
-        await game.close();
-    }
-}
+const shared = servedBrowser('chromium');
+const withGame = (options, body) => playIn(shared, options, body);
 
 const tablet = { width: 1280, height: 800, scale: 2, isMobile: true };
-const colourOf = (game, image, side, n) => hex(game.numberColour(image, side, n));
 
-// Fingers on the glass. A CDP touchStart or touchMove names every finger
-// down; a touchEnd names the fingers that lift, and a touchCancel ends them all.
+// Chromium's own protocol, for what only it can do: its gestures, another
+// device metrics, a picture of what the emulated device shows.
+async function devtools(game) {
+    game.devtools ??= await game.tab.context.newCDPSession(game.tab.native);
+    return game.devtools;
+}
+
+// Fingers by name on the cells they land on, as steps like 'A down'.
 class Fingers {
     constructor(game, cells) {
         this.game = game;
@@ -36,29 +32,25 @@ class Fingers {
         return { ...this.game.cellCentre(side, n), id: id ?? Object.keys(this.cells).indexOf(name) + 1 };
     }
 
-    all() {
-        return [...this.down.values()];
-    }
-
     async step(step) {
         const [name, action] = step.split(' ');
         if (name === 'cancel') {
             this.down.clear();
-            return this.game.touch('touchCancel', []);
+            return this.game.fingersCancel();
         }
         if (action === 'down') {
             this.down.set(name, this.point(name));
-            return this.game.touch('touchStart', this.all());
+            return this.game.fingersDown([this.down.get(name)]);
         }
         if (action === 'move') {
             // A few pixels within its cell, one way then the other.
             const p = this.down.get(name);
             this.down.set(name, { ...p, x: p.x + (++this.nudged % 2 ? 4 : -4), y: p.y + 3 });
-            return this.game.touch('touchMove', this.all());
+            return this.game.fingersMove([this.down.get(name)]);
         }
         const lifted = this.down.get(name);
         this.down.delete(name);
-        return this.game.touch('touchEnd', [lifted]);
+        return this.game.fingersUp([lifted.id]);
     }
 }
 
@@ -127,23 +119,18 @@ test('two children tapping in turn at five touches a second for a whole race', (
     }
     events.sort((a, b) => a.at - b.at);
     const ids = { left: 1, right: 2 };
-    const down = new Map();
     const start = Date.now();
     for (const e of events) {
         const wait = start + e.at - Date.now();
         if (wait > 0)
-            await game.page.waitForTimeout(wait);
-        const point = { ...game.cellCentre(e.side, e.n), id: ids[e.side] };
-        if (e.type === 'touchStart') {
-            down.set(e.side, point);
-            await game.touch('touchStart', [...down.values()]);
-        } else {
-            down.delete(e.side);
-            await game.touch('touchEnd', [point]);
-        }
+            await game.wait(wait);
+        if (e.type === 'touchStart')
+            await game.fingersDown([{ ...game.cellCentre(e.side, e.n), id: ids[e.side] }]);
+        else
+            await game.fingersUp([ids[e.side]]);
     }
     await game.settle();
-    await game.page.waitForFunction(() => window.heardSoFar.at(-1) === 'Игрок 2: Вы проиграли');
+    await game.waitFor(() => window.heardSoFar.at(-1) === 'Игрок 2: Вы проиграли');
     const heard = await game.heard();
     assert.deepEqual(heard.slice(-2), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
     const image = await game.shot();
@@ -157,7 +144,7 @@ test('two children tapping in turn at five touches a second for a whole race', (
 
 // --- the browser keeps its hands off the game -------------------------------
 
-const view = (game) => game.page.evaluate(() => ({
+const view = (game) => game.evaluate(() => ({
     zoom: visualViewport.scale,
     scrolled: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop],
     selected: String(getSelection()),
@@ -169,9 +156,9 @@ const gestures = [
         name: 'a double tap',
         async run(game, at) {
             for (let i = 0; i < 2; ++i) {
-                await game.touch('touchStart', [at]);
-                await game.touch('touchEnd', [at]);
-                await game.page.waitForTimeout(80);
+                await game.fingersDown([{ ...at, id: 1 }]);
+                await game.fingersUp();
+                await game.wait(80);
             }
         },
     },
@@ -179,45 +166,44 @@ const gestures = [
         name: 'two fingers moving apart',
         async run(game, at) {
             const pair = (d) => [{ x: at.x - d, y: at.y, id: 1 }, { x: at.x + d, y: at.y, id: 2 }];
-            await game.touch('touchStart', pair(20));
+            await game.fingersDown(pair(20));
             for (let d = 30; d <= 220; d += 10)
-                await game.touch('touchMove', pair(d));
-            await game.touch('touchEnd', pair(220));
+                await game.fingersMove(pair(d));
+            await game.fingersUp();
         },
     },
     {
         name: "the browser's own pinch",
-        run: (game, at) => game.cdp.send('Input.synthesizePinchGesture',
+        run: async (game, at) => (await devtools(game)).send('Input.synthesizePinchGesture',
                                          { x: at.x, y: at.y, scaleFactor: 2.5, gestureSourceType: 'touch' }),
     },
     {
         name: 'a long press',
         async run(game, at) {
-            await game.touch('touchStart', [at]);
-            await game.page.waitForTimeout(1200);
-            await game.touch('touchEnd', [at]);
+            await game.fingersDown([{ ...at, id: 1 }]);
+            await game.wait(1200);
+            await game.fingersUp();
         },
     },
     {
         name: 'a drag down from the top, as to refresh',
-        run: (game, at) => game.cdp.send('Input.synthesizeScrollGesture',
+        run: async (game, at) => (await devtools(game)).send('Input.synthesizeScrollGesture',
                                          { x: at.x, y: 60, yDistance: 500, speed: 1200, gestureSourceType: 'touch' }),
     },
     {
         name: 'a drag across',
-        run: (game, at) => game.cdp.send('Input.synthesizeScrollGesture',
+        run: async (game, at) => (await devtools(game)).send('Input.synthesizeScrollGesture',
                                          { x: at.x, y: at.y, xDistance: -400, yDistance: -300, gestureSourceType: 'touch' }),
     },
 ];
 
 for (const g of gestures)
     test(`no zoom, scroll, refresh or selection from ${g.name}`, () => withGame(tablet, async (game) => {
-        await game.page.evaluate(() => { window.loadMark = true; });
-        game.cdp ??= await game.context.newCDPSession(game.page);
+        await game.evaluate(() => { window.loadMark = true; });
         // Between the boards, where nothing counts, and on a number.
         for (const at of [game.css(Layout.clientWidth / 2, 300), game.cellCentre('left', 17)]) {
             await g.run(game, at);
-            await game.page.waitForTimeout(400);
+            await game.wait(400);
             assert.deepEqual(await view(game), { zoom: 1, scrolled: [0, 0, 0, 0], selected: '', sameLoad: true });
         }
         assert.deepEqual(await game.heard(), [], 'nothing counted');
@@ -225,7 +211,7 @@ for (const g of gestures)
 
 // A tap focuses the game for the keyboard's keys, and nothing that would
 // bring up a tablet's on-screen keyboard.
-const focusedEditable = (game) => game.page.evaluate(() => {
+const focusedEditable = (game) => game.evaluate(() => {
     const focused = document.activeElement;
     return { tag: focused?.tagName, editable: focused?.isContentEditable || /^(INPUT|TEXTAREA)$/.test(focused?.tagName),
              inputMode: focused?.getAttribute('inputmode') ?? null };
@@ -245,8 +231,8 @@ const iPad = {
 
 for (const [device, options] of Object.entries({ android: { ...tablet, userAgent: userAgents.android }, iPad }))
     test(`a tap leaves no editable element focused, on ${device}`, () => withGame(options, async (game) => {
-        await game.touch('touchStart', [game.cellCentre('left', 2)]);
-        await game.touch('touchEnd', [game.cellCentre('left', 2)]);
+        await game.fingersDown([{ ...game.cellCentre('left', 2), id: 1 }]);
+        await game.fingersUp();
         await game.settle();
         assert.deepEqual(await focusedEditable(game), { tag: 'CANVAS', editable: false, inputMode: 'none' });
         // The keyboard still reaches the game: F10 opens "Файл", Enter on
@@ -258,7 +244,7 @@ for (const [device, options] of Object.entries({ android: { ...tablet, userAgent
 
 test('an iPad: two fingers count, a resting finger does not, and the menus answer a touch',
      () => withGame(iPad, async (game) => {
-         await game.page.evaluate(() => navigator.platform).then((p) => assert.equal(p, 'MacIntel'));
+         assert.equal(await game.evaluate(() => navigator.platform), 'MacIntel');
          const fingers = new Fingers(game, { A: ['left', 3], B: ['left', 2], C: ['right', 2] });
          for (const step of ['A down', 'B down', 'C down', 'B up', 'C up', 'A up']) {
              await fingers.step(step);
@@ -271,13 +257,13 @@ test('an iPad: two fingers count, a resting finger does not, and the menus answe
          // "Файл", then "Новая игра", by touch.
          const bar = await game.menuBar();
          const file = { x: (game.origin.x + 12 * game.scale) / game.deviceScale, y: bar.middle / game.deviceScale };
-         await game.touch('touchStart', [file]);
-         await game.touch('touchEnd', [file]);
-         await game.page.waitForTimeout(300);
+         await game.fingersDown([{ ...file, id: 1 }]);
+         await game.fingersUp();
+         await game.wait(300);
          const menu = await popupBelow(game, image);
          const entry = { x: (menu.left + 30) / game.deviceScale, y: (menu.top + menu.height / 4) / game.deviceScale };
-         await game.touch('touchStart', [entry]);
-         await game.touch('touchEnd', [entry]);
+         await game.fingersDown([{ ...entry, id: 1 }]);
+         await game.fingersUp();
          await game.settle();
          image = await game.shot();
          assert.equal(colourOf(game, image, 'left', 2), hex(Colours.black), 'a new game');
@@ -296,39 +282,39 @@ function resizeKeeper() {
         }, true);
 }
 
-const keepResizes = (game) => game.page.evaluate(() => { window.keepResizes = true; });
+const keepResizes = (game) => game.evaluate(() => { window.keepResizes = true; });
 
 // Screenshots as the overridden device shows them.
-function shootThroughCdp(game) {
+async function shootThroughDevtools(game) {
+    const session = await devtools(game);
     game.shot = async () =>
-        decodePng(Buffer.from((await game.cdp.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
+        decodePng(Buffer.from((await session.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
 }
 
 async function fitsAndCounts(game) {
     // The canvas takes its device pixels when the game refits; the window
     // is drawn anew after that.
-    await game.page.waitForFunction(() => {
+    await game.waitFor(() => {
         const canvas = document.getElementById('screen');
         return canvas.width === Math.round(innerWidth * devicePixelRatio) &&
                canvas.height === Math.round(innerHeight * devicePixelRatio);
-    }, null, { timeout: 5000 });
-    await game.page.waitForTimeout(300);
+    }, null, 5000);
+    await game.wait(300);
     await game.settle();
     const image = await game.waitForBoards();
     const fit = await game.fit(image);
     assert.ok(fit.fills && fit.centred, `fills the page and stands in its middle: ${JSON.stringify(fit.margins)}`);
     assert.equal(hex(game.background(image, 'right', 50)), hex(Colours.cell));
-    await game.touch('touchStart', [game.cellCentre('right', 2)]);
-    await game.touch('touchEnd', [game.cellCentre('right', 2)]);
+    await game.fingersDown([{ ...game.cellCentre('right', 2), id: 1 }]);
+    await game.fingersUp();
     await game.settle();
     assert.equal(colourOf(game, await game.shot(), 'right', 2), hex(Colours.found), 'a touch lands on its cell');
 }
 
 test('turning the panel upright refits the game', () => withGame({ ...tablet, init: resizeKeeper }, async (game) => {
-    game.cdp ??= await game.context.newCDPSession(game.page);
-    shootThroughCdp(game);
+    await shootThroughDevtools(game);
     await keepResizes(game);
-    await game.cdp.send('Emulation.setDeviceMetricsOverride', {
+    await (await devtools(game)).send('Emulation.setDeviceMetricsOverride', {
         width: 800, height: 1280, deviceScaleFactor: 2, mobile: true,
         screenOrientation: { type: 'portraitPrimary', angle: 0 },
     });
@@ -338,10 +324,9 @@ test('turning the panel upright refits the game', () => withGame({ ...tablet, in
 for (const ratio of [2, 1.25])
     test(`a new device pixel ratio (${ratio}) under the same page size redraws the game at it`,
          () => withGame({ width: 1280, height: 800, scale: 1, init: resizeKeeper }, async (game) => {
-             game.cdp ??= await game.context.newCDPSession(game.page);
-             shootThroughCdp(game);
+             await shootThroughDevtools(game);
              await keepResizes(game);
-             await game.cdp.send('Emulation.setDeviceMetricsOverride',
+             await (await devtools(game)).send('Emulation.setDeviceMetricsOverride',
                                  { width: 1280, height: 800, deviceScaleFactor: ratio, mobile: false });
              await fitsAndCounts(game);
          }));
@@ -387,6 +372,12 @@ async function menuBarWords(game) {
     return { words, middle: bar.middle, image };
 }
 
+// The pointer from one point to another in a few steps, as a hand moves it.
+async function glide(game, from, to, steps = 6) {
+    for (let i = 1; i <= steps; ++i)
+        await game.tab.mouseMove(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+}
+
 const desktopWindows = [
     { width: 1280, height: 800, scale: 1 },
     { width: 1366, height: 768, scale: 1 },
@@ -399,23 +390,22 @@ for (const v of desktopWindows)
         const { words, middle, image } = await menuBarWords(game);
         assert.equal(words.length, 3, 'Файл, Параметры, Справка');
         const settings = css((words[1].left + words[1].right) / 2, middle);
-        await game.page.mouse.move(settings.x, settings.y, { steps: 4 });
-        await game.page.mouse.click(settings.x, settings.y);
-        await game.page.waitForTimeout(300);
+        await game.click(settings);
+        await game.wait(300);
         const menu = await popupBelow(game, image);
         // "Уровень": the pointer on it opens its submenu.
         const level = css(menu.left + 30, menu.top + menu.height / 2);
-        await game.page.mouse.move(level.x, level.y, { steps: 4 });
-        await game.page.waitForTimeout(700);
+        await glide(game, settings, level);
+        await game.wait(700);
         const submenu = await popupBelow(game, menu.image, menu.right + 1);
         // "Очень простой", the first of three entries: the pointer lights it up.
         const veryEasy = css(submenu.left + 30, submenu.top + submenu.height / 6);
-        await game.page.mouse.move(veryEasy.x, veryEasy.y, { steps: 6 });
-        await game.page.waitForTimeout(300);
+        await glide(game, level, veryEasy);
+        await game.wait(300);
         const lit = await popupBelow(game, submenu.image, submenu.left);
         assert.ok(lit.top < submenu.top + submenu.height / 3, 'the entry under the pointer is lit');
-        await game.page.mouse.down();
-        await game.page.mouse.up();
+        await game.press(veryEasy);
+        await game.release();
         await game.settle();
         // Очень простой: the next number is yellow.
         await game.click(game.cellCentre('right', 2));

@@ -1,0 +1,229 @@
+// WebKit, Safari's engine, as Debian ships it: WebKitGTK's MiniBrowser under
+// its WebKitWebDriver, spoken to over the W3C WebDriver HTTP protocol by the
+// small client below. It runs with a window on the X display that DISPLAY
+// names. The same tab interface as chromium.mjs.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+
+// MiniBrowser comes with the WebKitGTK library, in its versioned folder.
+function findMiniBrowser() {
+    if (process.env.NUMBER_RACE_MINIBROWSER)
+        return process.env.NUMBER_RACE_MINIBROWSER;
+    for (const lib of ['/usr/lib', ...fs.readdirSync('/usr/lib').map((d) => path.join('/usr/lib', d))])
+        for (const api of ['webkit2gtk-4.1', 'webkitgtk-6.0', 'webkit2gtk-4.0']) {
+            const file = path.join(lib, api, 'MiniBrowser');
+            if (fs.existsSync(file))
+                return file;
+        }
+    throw new Error('no MiniBrowser of WebKitGTK found (Debian\'s webkit2gtk-driver brings it)');
+}
+
+async function freePort() {
+    const server = net.createServer();
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const { port } = server.address();
+    await new Promise((resolve) => server.close(resolve));
+    return port;
+}
+
+// The WebDriver commands of one session.
+class Session {
+    constructor(base) {
+        this.base = base;
+    }
+
+    async call(method, command, body) {
+        const response = await fetch(this.base + command, {
+            method,
+            headers: { 'Content-Type': 'application/json; charset=utf-8' },
+            body: body === undefined ? undefined : JSON.stringify(body),
+        });
+        const answer = await response.json();
+        if (!response.ok)
+            throw new Error(`WebKitWebDriver ${method} ${command}: ${answer.value?.error}: ${answer.value?.message}`);
+        return answer.value;
+    }
+
+    // The function's source runs in the page with one argument; a promise it
+    // returns is awaited there.
+    async evaluate(fn, arg) {
+        const script = `const done = arguments[1];
+            Promise.resolve().then(() => (${fn})(arguments[0]))
+                .then((value) => done({ value }), (error) => done({ error: String(error && error.stack || error) }));`;
+        const result = await this.call('POST', '/execute/async', { script, args: [arg ?? null] });
+        if (result.error)
+            throw new Error(`in the page: ${result.error}`);
+        return result.value;
+    }
+
+    actions(actions) {
+        return this.call('POST', '/actions', { actions });
+    }
+}
+
+// The keys the tests press, as WebDriver names them.
+const keyCodes = {
+    ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+    Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', Space: ' ',
+};
+
+export async function launch() {
+    if (!process.env.DISPLAY)
+        throw new Error('WebKit needs an X display: set DISPLAY (an Xvfb will do)');
+    const binary = findMiniBrowser();
+    const tabs = new Set();
+    return {
+        name: 'webkit',
+        native: null,
+        async open(url, options) {
+            const tab = await open(binary, url, options);
+            tabs.add(tab);
+            const close = tab.close;
+            tab.close = async () => {
+                tabs.delete(tab);
+                await close();
+            };
+            return tab;
+        },
+        async close() {
+            for (const tab of [...tabs])
+                await tab.close();
+        },
+    };
+}
+
+// A driver and a browser of their own for each page: the device pixel ratio
+// is GTK's scale, which a process takes when it starts. WebDriver has no hook
+// before the page's own scripts: init runs as soon as a page has loaded,
+// while the program is mostly still on its way.
+async function open(binary, url, { width = 1280, height = 800, scale = 1, init } = {}) {
+    const port = await freePort();
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+        stdio: ['ignore', 'ignore', 'pipe'],
+        env: { ...process.env, GDK_SCALE: String(scale) },
+    });
+    let driverLog = '';
+    driver.stderr.on('data', (data) => { driverLog += data; });
+    const exited = new Promise((resolve) => driver.on('exit', resolve));
+    const base = `http://127.0.0.1:${port}`;
+    let session = null;
+    const quit = async () => {
+        if (session)
+            await session.call('DELETE', '').catch(() => {});
+        driver.kill();
+        await exited;
+    };
+    try {
+        for (let tries = 0; ; ++tries) {
+            try {
+                await fetch(`${base}/status`);
+                break;
+            } catch (error) {
+                if (tries > 100 || driver.exitCode !== null)
+                    throw new Error(`WebKitWebDriver did not start: ${driverLog || error.message}`);
+                await new Promise((resolve) => setTimeout(resolve, 100));
+            }
+        }
+        const created = await new Session(base).call('POST', '/session', {
+            capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+        });
+        session = new Session(`${base}/session/${created.sessionId}`);
+
+        // The window's rectangle is its outside: grow it by what the window
+        // itself takes, until the page has the size asked for.
+        const setViewport = async (w, h) => {
+            let outer = { width: w, height: h };
+            for (let tries = 0; tries < 3; ++tries) {
+                await session.call('POST', '/window/rect', outer);
+                const inner = await session.evaluate(() => [window.innerWidth, window.innerHeight]);
+                if (inner[0] === w && inner[1] === h)
+                    return;
+                outer = { width: outer.width + w - inner[0], height: outer.height + h - inner[1] };
+            }
+            throw new Error(`WebKit's page did not take the size ${w} x ${h}`);
+        };
+        await setViewport(width, height);
+        const loaded = async () => {
+            if (init)
+                await session.evaluate(init);
+        };
+        await session.call('POST', '/url', { url });
+        await loaded();
+        let pointer = { x: 0, y: 0 };
+        const mouse = (...actions) => session.actions([
+            { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions },
+        ]);
+        return {
+            native: session,
+            evaluate: (fn, arg) => session.evaluate(fn, arg),
+            screenshot: async () => Buffer.from(await session.call('GET', '/screenshot'), 'base64'),
+            setViewport,
+            async reload() {
+                await session.call('POST', '/refresh', {});
+                await loaded();
+            },
+            mouseMove(x, y) {
+                pointer = { x: Math.round(x), y: Math.round(y) };
+                return mouse({ type: 'pointerMove', ...pointer });
+            },
+            mouseDown: () => mouse({ type: 'pointerDown', button: 0 }),
+            mouseUp: () => mouse({ type: 'pointerUp', button: 0 }),
+            click(x, y) {
+                pointer = { x: Math.round(x), y: Math.round(y) };
+                return mouse({ type: 'pointerMove', ...pointer },
+                             { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+            },
+            press(key) {
+                const value = keyCodes[key] ?? key;
+                if ([...value].length !== 1)
+                    throw new Error(`no WebDriver key for ${key}`);
+                return session.actions([{ type: 'key', id: 'keyboard',
+                                          actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }]);
+            },
+            // WebKitGTK's WebDriver turns touch actions into mouse events, so
+            // the fingers are touch events that the page makes itself and
+            // sends where a finger would land, as a touch screen would.
+            touchStart: (fingers) => session.evaluate(fireTouches, { type: 'touchstart', fingers }),
+            touchMove: (fingers) => session.evaluate(fireTouches, { type: 'touchmove', fingers }),
+            touchEnd: (ids) => session.evaluate(fireTouches, { type: 'touchend', ids }),
+            close: quit,
+        };
+    } catch (error) {
+        await quit();
+        throw error;
+    }
+}
+
+// In the page: one touch event for the fingers that changed, with the lists
+// a browser gives (touches: all fingers down; targetTouches: those that began
+// on the same element; changedTouches: these), for each element they began on.
+function fireTouches({ type, fingers = [], ids }) {
+    const down = (window.fingersDown ??= new Map());  // id -> Touch
+    const make = (id, x, y, target) => document.createTouch(window, target, id, x + window.scrollX, y + window.scrollY,
+                                                             window.screenX + x, window.screenY + y);
+    let changed;
+    if (type === 'touchend') {
+        changed = (ids ?? [...down.keys()]).map((id) => down.get(id));
+        for (const touch of changed)
+            down.delete(touch.identifier);
+    } else {
+        changed = fingers.map((f) => {
+            const target = type === 'touchstart' ? document.elementFromPoint(f.x, f.y) : down.get(f.id).target;
+            const touch = make(f.id, f.x, f.y, target);
+            down.set(f.id, touch);
+            return touch;
+        });
+    }
+    const list = (touches) => document.createTouchList(...touches);
+    for (const target of new Set(changed.map((touch) => touch.target))) {
+        const mine = (touches) => touches.filter((touch) => touch.target === target);
+        target.dispatchEvent(new TouchEvent(type, {
+            bubbles: true, cancelable: true, composed: true, view: window,
+            touches: list([...down.values()]),
+            targetTouches: list(mine([...down.values()])),
+            changedTouches: list(mine(changed)),
+        }));
+    }
+}
