@@ -1,19 +1,47 @@
 # Assembles the web page (cmake -P): the page's own files, the program and
 # Qt's loader, the licences, a service worker that keeps exactly these files,
 # and build-info.js for the page. Run by the number-race-site target.
+#
+# Every script of the page carries the hash of its bytes in its name, and only
+# index.html names them: a page can then never run one build's page.js or
+# program with another's, whatever a browser, a proxy or a half-copied server
+# still holds. The program's two halves share one name, since Qt's loader
+# fetches <name>.js and <name>.wasm.
 foreach(variable IN ITEMS site page program icon version fonts_copyright qt_source)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "assemble.cmake needs -D ${variable}=…")
     endif()
 endforeach()
 
+function(short_hash out)  # short_hash OUT FILE…: one hash of the files' bytes
+    set(hashes)
+    foreach(file IN LISTS ARGN)
+        file(SHA256 ${file} hash)
+        string(APPEND hashes "${hash}\n")
+    endforeach()
+    string(SHA256 hash "${hashes}")
+    string(SUBSTRING ${hash} 0 12 hash)
+    set(${out} ${hash} PARENT_SCOPE)
+endfunction()
+
+# page.js becomes page.<hash>.js; OUT is the new name.
+function(rename_hashed name out)
+    short_hash(hash ${site}/${name})
+    string(REGEX REPLACE "\\.js$" ".${hash}.js" hashed ${name})
+    file(RENAME ${site}/${name} ${site}/${hashed})
+    set(${out} ${hashed} PARENT_SCOPE)
+endfunction()
+
 file(REMOVE_RECURSE ${site})
 file(MAKE_DIRECTORY ${site})
-file(COPY ${page}/index.html ${page}/page.js ${page}/manifest.webmanifest
-          ${page}/icon-192.png ${page}/icon-512.png
-          ${program}/number-race.js ${program}/number-race.wasm ${program}/qtloader.js
+file(COPY ${page}/page.js ${page}/manifest.webmanifest
+          ${page}/icon-192.png ${page}/icon-512.png ${program}/qtloader.js
      DESTINATION ${site})
 file(COPY_FILE ${icon} ${site}/icon.svg)
+short_hash(program_hash ${program}/number-race.js ${program}/number-race.wasm)
+set(program_name number-race.${program_hash})
+file(COPY_FILE ${program}/number-race.js ${site}/${program_name}.js)
+file(COPY_FILE ${program}/number-race.wasm ${site}/${program_name}.wasm)
 
 # Qt's platform plugin for the browser is offered under the GPL 3.0, so the
 # page as a whole is too; the game's own code stays under its Expat licence,
@@ -24,26 +52,49 @@ file(READ ${fonts_copyright} fonts_copyright)
 string(CONFIGURE "${licence}" licence @ONLY)
 file(WRITE ${site}/LICENSE.txt "${licence}")
 
-file(SIZE ${site}/number-race.wasm wasm_bytes)
-set(files)
+# The build's version: everything the site is made from, so that any change
+# of it makes a new version and a new set of kept files.
 file(GLOB names RELATIVE ${site} ${site}/*)
 list(SORT names)
-set(hashes)
-foreach(name IN LISTS names)
-    file(SHA256 ${site}/${name} hash)
-    string(APPEND hashes "${name} ${hash}\n")
+set(made_of "${version}\n")
+foreach(file IN LISTS names ITEMS ${page}/index.html ${page}/sw.js.in ${CMAKE_CURRENT_LIST_FILE})
+    if(NOT IS_ABSOLUTE ${file})
+        set(file ${site}/${file})
+    endif()
+    file(SHA256 ${file} hash)
+    get_filename_component(name ${file} NAME)
+    string(APPEND made_of "${name} ${hash}\n")
 endforeach()
-string(SHA256 site_version "${hashes}")
+string(SHA256 site_version "${made_of}")
 string(SUBSTRING ${site_version} 0 16 site_version)
+
+file(SIZE ${site}/${program_name}.wasm wasm_bytes)
 file(WRITE ${site}/build-info.js
     "// Written by the build: what the page needs to know of the program.\n"
-    "const numberRaceBuild = { version: '${version}+${site_version}', wasmBytes: ${wasm_bytes} };\n")
-list(APPEND names build-info.js)
+    "const numberRaceBuild = { version: '${version}+${site_version}', program: '${program_name}', "
+    "wasmBytes: ${wasm_bytes} };\n")
+
+# index.html names the page's scripts by their hashed names.
+file(READ ${page}/index.html index)
+set(page_scripts)
+foreach(name IN ITEMS build-info.js page.js qtloader.js)
+    rename_hashed(${name} hashed)
+    string(FIND "${index}" "<script src=\"${name}\">" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "index.html has no <script src=\"${name}\">")
+    endif()
+    string(REPLACE "<script src=\"${name}\">" "<script src=\"${hashed}\">" index "${index}")
+    string(APPEND page_scripts ", '${hashed}'")
+endforeach()
+file(WRITE ${site}/index.html "${index}")
 
 # The service worker keeps the page's address ('./') and every file but itself.
+file(GLOB names RELATIVE ${site} ${site}/*)
+list(SORT names)
 set(NUMBER_RACE_SITE_FILES "'./'")
 foreach(name IN LISTS names)
     string(APPEND NUMBER_RACE_SITE_FILES ", '${name}'")
 endforeach()
+string(SUBSTRING "${page_scripts}" 2 -1 NUMBER_RACE_PAGE_SCRIPTS)
 set(NUMBER_RACE_SITE_VERSION ${site_version})
 configure_file(${page}/sw.js.in ${site}/sw.js @ONLY)

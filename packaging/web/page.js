@@ -87,8 +87,15 @@ window.numberRace = (() => {
     function keepOffline() {
         // Every file of the page is kept by the service worker after the first
         // visit; it needs a server (http or https), which file:// is not.
-        if ('serviceWorker' in navigator && location.protocol !== 'file:')
-            navigator.serviceWorker.register('sw.js').catch(() => {});
+        if (!('serviceWorker' in navigator) || location.protocol === 'file:')
+            return;
+        // Each load asks the server for a new build, past the browser's HTTP
+        // cache. The service worker takes a new one in while this game goes on
+        // and serves it from the next load: one reload to find it, one to run it.
+        navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+            // On the first visit there is none to update: it is being installed.
+            .then((registration) => registration.active && registration.update())
+            .catch(() => {});
     }
 
     function start() {
@@ -125,7 +132,8 @@ window.numberRace = (() => {
         // Qt's loader hands these to the program as its command line: the
         // game fills the page as the full-screen start fills a screen.
         self.moduleConfig.arguments = ['--fullscreen'];
-        loader.loadEmscriptenModule('number-race');
+        // The program's name carries its build's hash; the loader adds .js and .wasm.
+        loader.loadEmscriptenModule(numberRaceBuild.program);
     }
 
     return {

@@ -60,13 +60,16 @@ const types = {
 
 // A static server as a school's would be: the right types, gzip where the
 // browser takes it. Counts what it sent, so a test can tell a reload that
-// reached it from one that did not.
-export async function serve(dir = siteDir) {
+// reached it from one that did not, and lists the names it was asked for.
+// cacheControl is what it tells the browser of keeping its answers;
+// switchTo(dir) puts another build on the same address, as an update does.
+export async function serve(dir = siteDir, { cacheControl = 'no-cache' } = {}) {
     const packed = new Map();
-    const stats = { requests: 0, bytesSent: 0 };
+    const stats = { requests: 0, bytesSent: 0, asked: [] };
     const server = http.createServer((request, response) => {
         stats.requests += 1;
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+        stats.asked.push(name);
         const file = path.join(dir, name);
         if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
             response.writeHead(404).end();
@@ -74,7 +77,7 @@ export async function serve(dir = siteDir) {
         }
         let body = fs.readFileSync(file);
         const headers = { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-                          'Cache-Control': 'no-cache' };
+                          'Cache-Control': cacheControl };
         if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !/\.(png)$/.test(file)) {
             if (!packed.has(file))
                 packed.set(file, zlib.gzipSync(body, { level: 9 }));
@@ -94,6 +97,9 @@ export async function serve(dir = siteDir) {
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
         stats,
+        switchTo(newDir) {
+            dir = newDir;
+        },
         close: () => new Promise((resolve) => {
             for (const socket of sockets)
                 socket.destroy();
