@@ -35,6 +35,11 @@ function startedPage() {
         },
         location: new URL(origin),
         navigator: {},
+        // A window that never turns or zooms.
+        addEventListener() {},
+        screen: {},
+        devicePixelRatio: 1,
+        setInterval() {},
         WebAssembly,
         self: { moduleConfig: {} },
         numberRaceBuild: { wasmBytes: program.byteLength },
