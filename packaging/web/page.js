@@ -61,6 +61,8 @@ window.numberRace = (() => {
         document.addEventListener('fullscreenchange', follow);
         button.addEventListener('click', () => {
             root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+            // The keyboard goes back to the game, not to a button that hides.
+            $('screen').focus();
         });
         follow();
     }
@@ -112,6 +114,10 @@ window.numberRace = (() => {
             return;
         }
         keepOffline();
+        // Qt takes the canvas's presses for itself, and the browser then moves
+        // no focus: a press on the game gives it the keyboard back, wherever
+        // the keyboard was.
+        $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
         offerFullScreen();
         refitOnTurnAndZoom();
         countWasmBytes();

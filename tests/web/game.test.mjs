@@ -83,3 +83,20 @@ test('after one visit the game loads and plays with the network cut', async () =
         await game.close();
     }
 });
+
+// The keyboard follows the game: after the page's own full-screen button,
+// and after anything else took the focus, a press on the game gives it back.
+test('after the full-screen button and a press elsewhere the keys reach the game', () => withGame({}, async (game) => {
+    await game.click(game.cellCentre('left', 2));
+    await game.tab.native.click('#fullscreen');
+    await game.waitForBoards();
+    await game.keys('F10', 'ArrowDown', 'Enter');
+    let image = await game.shot();
+    assert.equal(colourOf(game, image, 'left', 2), hex(Colours.black), 'a new game from the keyboard');
+    await game.click(game.cellCentre('left', 2));
+    await game.evaluate(() => document.activeElement.blur());
+    await game.click(game.cellCentre('left', 3));
+    await game.keys('F10', 'ArrowDown', 'Enter');
+    image = await game.shot();
+    assert.equal(colourOf(game, image, 'left', 3), hex(Colours.black), 'a new game from the keyboard after a blur');
+}));
