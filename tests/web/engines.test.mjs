@@ -43,21 +43,9 @@ for (const v of viewports)
          () => withGame(v, async (game) => {
              const image = await game.shot();
              assert.deepEqual([image.width, image.height], [v.width * v.scale, v.height * v.scale], 'the viewport');
-             const bar = await game.menuBar();
-             const margins = {
-                 left: game.device(0, 0).x,
-                 right: image.width - game.device(Layout.clientWidth, 0).x,
-                 top: bar.top,
-                 bottom: image.height - game.device(0, Layout.clientHeight).y,
-             };
-             const near = (a, b) => Math.abs(a - b) <= 1.5;
-             const fillsAcross = near(margins.left, 0) && near(margins.right, 0);
-             const fillsDown = near(margins.top, 0) && near(margins.bottom, 0);
-             assert.ok(fillsAcross || fillsDown, `margins ${JSON.stringify(margins)}`);
-             // Centred to Qt's own pixels, game.scale device pixels each.
-             const centred = (a, b) => Math.abs(a - b) <= 2 * game.scale + 1;
-             assert.ok(fillsAcross ? centred(margins.top, margins.bottom) : centred(margins.left, margins.right),
-                       `centred: margins ${JSON.stringify(margins)}`);
+             const fit = await game.fit(image);
+             assert.ok(fit.fills, `margins ${JSON.stringify(fit.margins)}`);
+             assert.ok(fit.centred, `centred to Qt's own pixels: margins ${JSON.stringify(fit.margins)}`);
              for (const side of ['left', 'right'])
                  for (const n of [2, 17, 50]) {
                      const r = game.cellRect(side, n);
