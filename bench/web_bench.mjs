@@ -48,18 +48,22 @@ try {
             transfer = server.stats.bytesSent;
         // Every number of the left board, by mouse, then the right, by touch.
         for (let n = 2; n <= 50; ++n) {
-            const before = await game.evaluate(() => window.frameEnds.length);
+            const inputs = await game.evaluate(() => window.inputTimes.length);
             if (n % 2)
                 await game.click(game.cellCentre('left', n));
             else {
                 await game.fingersDown([{ ...game.cellCentre('left', n), id: 1 }]);
                 await game.fingersUp();
             }
-            await game.waitFor((count) => window.frameEnds.length > count, before);
-            inputLatencies.push(await game.evaluate(() => {
-                const input = window.inputTimes.at(-1);
+            // The answer is the first frame to end after the input. Waiting
+            // for any new frame could stop at one that ended before the
+            // input, and then no answer was found: a NaN in the table.
+            await game.waitFor((count) => window.inputTimes.length > count &&
+                                          window.frameEnds.at(-1) > window.inputTimes[count], inputs);
+            inputLatencies.push(await game.evaluate((count) => {
+                const input = window.inputTimes[count];
                 return window.frameEnds.find((end) => end > input) - input;
-            }));
+            }, inputs));
         }
         const image = await game.shot();
         if (game.numberColour(image, 'left', 50) !== Colours.found)
