@@ -35,10 +35,16 @@ class Session {
     }
 
     async call(method, command, body) {
+        // WebKitWebDriver has been seen to leave a screenshot unanswered for
+        // minutes while a mouse button was held: an error after a minute,
+        // not a silent wait until CTest's own limit.
         const response = await fetch(this.base + command, {
             method,
             headers: { 'Content-Type': 'application/json; charset=utf-8' },
             body: body === undefined ? undefined : JSON.stringify(body),
+            signal: AbortSignal.timeout(60000),
+        }).catch((error) => {
+            throw new Error(`WebKitWebDriver ${method} ${command}: ${error.name === 'TimeoutError' ? 'no answer in 60 s' : error}`);
         });
         const answer = await response.json();
         if (!response.ok)
