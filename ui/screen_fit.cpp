@@ -81,7 +81,7 @@ void ScreenFit::showFullScreenOn(QScreen *screen)
     // Other device pixels under the same geometry: a browser's zoom, or its
     // window moved to another monitor.
     connect(screen, &QScreen::logicalDotsPerInchChanged, this, &ScreenFit::refit, queued);
-    connect(m_window->windowHandle(), &QWindow::screenChanged, this, &ScreenFit::refit, queued);
+    connect(handle, &QWindow::screenChanged, this, &ScreenFit::refit, queued);
 }
 
 void ScreenFit::refit()
