@@ -1,6 +1,5 @@
 #include "platform.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
 
@@ -22,11 +21,6 @@ void callPage(const char *function, const QString &argument = {})
 
 void platform::setUp()
 {
-    // A browser lends Qt none of its fonts: the game brings the metric twins
-    // of Arial and Times New Roman, so every text measures as designed.
-    for (const char *font : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
-                             ":/fonts/LiberationSerif-Regular.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     // A browser tab has no desktop to fall back to once the game ends: the
     // page offers a new one instead of a blank canvas.
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] { callPage("ended"); });
