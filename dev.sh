@@ -46,7 +46,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev x
 # The web build: Debian's emscripten and Qt's source; for the tests Chromium,
 # Firefox ESR, and WebKit's WebKitWebDriver (its MiniBrowser comes with the
 # WebKitGTK library), the last two on an Xvfb screen.
-web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build chromium fonts-liberation2
+web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build brotli chromium fonts-liberation2
     firefox-esr webkit2gtk-driver xvfb)
 
 # A static Qt for TARGET (windows or web), built once from Debian's source and

@@ -1,13 +1,16 @@
 # Assembles the web page (cmake -P): the page's own files, the program and
 # Qt's loader, the licences, a service worker that keeps exactly these files,
-# and build-info.js for the page. Run by the number-race-site target.
+# and build-info.js for the page, each text and the program also packed with
+# brotli and gzip for a server to send as they are; and beside the site, the
+# same page as one file that opens from a disk. Run by the number-race-site
+# target.
 #
 # Every script of the page carries the hash of its bytes in its name, and only
 # index.html names them: a page can then never run one build's page.js or
 # program with another's, whatever a browser, a proxy or a half-copied server
 # still holds. The program's two halves share one name, since Qt's loader
 # fetches <name>.js and <name>.wasm.
-foreach(variable IN ITEMS site page program icon version fonts_copyright qt_source)
+foreach(variable IN ITEMS site single page program icon version fonts_copyright qt_source brotli gzip base64)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "assemble.cmake needs -D ${variable}=…")
     endif()
@@ -98,3 +101,53 @@ endforeach()
 string(SUBSTRING "${page_scripts}" 2 -1 NUMBER_RACE_PAGE_SCRIPTS)
 set(NUMBER_RACE_SITE_VERSION ${site_version})
 configure_file(${page}/sw.js.in ${site}/sw.js @ONLY)
+
+# Packed copies for the server to send as they are (nginx's gzip_static and
+# brotli_static, or Apache's rewrite to them): name.br and name.gz beside
+# name. Browsers take brotli over https and on localhost, gzip anywhere.
+file(GLOB packable RELATIVE ${site} ${site}/*.wasm ${site}/*.js ${site}/*.html ${site}/*.svg
+     ${site}/*.webmanifest ${site}/*.txt)
+foreach(name IN LISTS packable)
+    execute_process(COMMAND ${brotli} --best --force --keep ${name}
+                    COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${site})
+    execute_process(COMMAND ${gzip} --best --force --keep --no-name ${name}
+                    COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${site})
+endforeach()
+
+# The one-file page: index.html with its scripts inside, the program's two
+# files inside as base64 (page.js hands them to Qt's loader), the icon and the
+# licence as data addresses, and nothing that needs a server: no manifest.
+function(base64_of file out)
+    execute_process(COMMAND ${base64} --wrap=0 ${file} OUTPUT_VARIABLE encoded COMMAND_ERROR_IS_FATAL ANY)
+    set(${out} "${encoded}" PARENT_SCOPE)
+endfunction()
+function(inline_script name out)
+    file(READ ${site}/${name} text)
+    string(TOLOWER "${text}" lower)
+    string(FIND "${lower}" "</script" at)
+    if(NOT at EQUAL -1)
+        message(FATAL_ERROR "${name} holds \"</script\", which would end it inside the page")
+    endif()
+    set(${out} "<script>\n${text}</script>" PARENT_SCOPE)
+endfunction()
+string(FIND "${index}" "<script src=\"" scripts_at)
+string(SUBSTRING "${index}" 0 ${scripts_at} head)
+string(SUBSTRING "${index}" ${scripts_at} -1 tail)
+string(REGEX REPLACE "<link rel=\"(manifest|apple-touch-icon)\"[^>]*>\n" "" head "${head}")
+base64_of(${site}/icon.svg icon64)
+string(REPLACE "href=\"icon.svg\"" "href=\"data:image/svg+xml;base64,${icon64}\"" head "${head}")
+base64_of(${site}/LICENSE.txt licence64)
+string(REPLACE "href=\"LICENSE.txt\""
+       "download=\"LICENSE.txt\" href=\"data:text/plain;charset=utf-8;base64,${licence64}\"" head "${head}")
+file(WRITE ${single} "${head}")
+base64_of(${site}/${program_name}.wasm program64)
+file(APPEND ${single} "<script type=\"application/octet-stream\" id=\"program-wasm\">${program64}</script>\n")
+base64_of(${site}/${program_name}.js program64)
+file(APPEND ${single} "<script type=\"application/octet-stream\" id=\"program-js\">${program64}</script>\n")
+string(REGEX MATCHALL "<script src=\"[^\"]+\"></script>" sources "${tail}")
+foreach(source IN LISTS sources)
+    string(REGEX REPLACE "<script src=\"([^\"]+)\"></script>" "\\1" name "${source}")
+    inline_script(${name} inline)
+    string(REPLACE "${source}" "${inline}" tail "${tail}")
+endforeach()
+file(APPEND ${single} "${tail}")

@@ -12,36 +12,59 @@ window.numberRace = (() => {
         setState('error');
     }
 
-    // The bytes of the program as they arrive. The browser hands them over
-    // unpacked, so the program's own size is the whole, whatever the server's
-    // compression.
-    function countWasmBytes() {
+    // The program's two files: from the server, or, in the one-file page
+    // (number-race.html), from the page itself, where they wait as base64.
+    function embeddedProgram() {
+        const wasm = $('program-wasm');
+        const js = $('program-js');
+        if (!wasm || !js)
+            return null;
+        const bytes = (element) => {
+            const text = atob(element.textContent.trim());
+            const out = new Uint8Array(text.length);
+            for (let i = 0; i < text.length; ++i)
+                out[i] = text.charCodeAt(i);
+            // The page's copy is not needed twice.
+            element.remove();
+            return out;
+        };
+        return { wasm: bytes(wasm), js: bytes(js) };
+    }
+
+    // Hands Qt's loader the program: the one-file page's own copy, or the
+    // server's, whose bytes show on the progress bar as they arrive. The
+    // browser hands them over unpacked, so the program's own size is the
+    // whole, whatever the server's compression. The loader gets the server's
+    // response itself, not a copy: the browser then compiles the program while
+    // it streams in, and keeps the compiled code for the next visit.
+    function deliverProgram(embedded) {
         const fetchFromNetwork = window.fetch.bind(window);
+        const progress = $('progress');
         window.fetch = async (resource, options) => {
-            const response = await fetchFromNetwork(resource, options);
             // fetch takes a string, a URL or a Request; a URL's string is its address.
             const url = resource instanceof Request ? resource.url : String(resource);
-            if (!new URL(url, location.href).pathname.endsWith('.wasm') || !response.ok || !response.body)
+            const name = new URL(url, location.href).pathname.split('/').pop();
+            if (embedded && name === `${numberRaceBuild.program}.wasm`)
+                return new Response(embedded.wasm, { headers: { 'Content-Type': 'application/wasm' } });
+            if (embedded && name === `${numberRaceBuild.program}.js`)
+                return new Response(embedded.js, { headers: { 'Content-Type': 'text/javascript' } });
+            const response = await fetchFromNetwork(resource, options);
+            if (!name.endsWith('.wasm') || !response.ok || !response.body)
                 return response;
-            const progress = $('progress');
-            const reader = response.body.getReader();
+            const reader = response.clone().body.getReader();
             let received = 0;
-            const counted = new ReadableStream({
-                async pull(controller) {
+            (async () => {
+                for (;;) {
                     const { done, value } = await reader.read();
-                    if (done) {
-                        progress.value = 1;
-                        $('loading-text').textContent = 'Подготовка игры…';
-                        controller.close();
-                        return;
-                    }
+                    if (done)
+                        break;
                     received += value.byteLength;
                     progress.value = Math.min(received / numberRaceBuild.wasmBytes, 1);
-                    controller.enqueue(value);
-                },
-            });
-            return new Response(counted, { status: response.status, statusText: response.statusText,
-                                           headers: response.headers });
+                }
+                progress.value = 1;
+                $('loading-text').textContent = 'Подготовка игры…';
+            })().catch(() => {});
+            return response;
         };
     }
 
@@ -91,6 +114,8 @@ window.numberRace = (() => {
         // visit; it needs a server (http or https), which file:// is not.
         if (!('serviceWorker' in navigator) || location.protocol === 'file:')
             return;
+        // Called once the game shows: the program is in the browser's cache by
+        // then, so a first visit does not download it twice.
         // Each load asks the server for a new build, past the browser's HTTP
         // cache. The service worker takes a new one in while this game goes on
         // and serves it from the next load: one reload to find it, one to run it.
@@ -102,7 +127,8 @@ window.numberRace = (() => {
 
     function start() {
         $('again').addEventListener('click', () => location.reload());
-        if (location.protocol === 'file:') {
+        const embedded = embeddedProgram();
+        if (location.protocol === 'file:' && !embedded) {
             fail('Браузер не запускает игру прямо с диска. Откройте её через веб-сервер: ' +
                  'например, выполните в папке игры «python3 -m http.server 8000» ' +
                  'и откройте адрес http://localhost:8000 в браузере.');
@@ -113,18 +139,20 @@ window.numberRace = (() => {
                  'Откройте её в современном Chrome, Edge, Firefox или Safari.');
             return;
         }
-        keepOffline();
         // Qt takes the canvas's presses for itself, and the browser then moves
         // no focus: a press on the game gives it the keyboard back, wherever
         // the keyboard was.
         $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
         offerFullScreen();
         refitOnTurnAndZoom();
-        countWasmBytes();
+        deliverProgram(embedded);
         const loader = QtLoader({
             canvasElements: [$('screen')],
             showLoader: () => setState('loading'),
-            showCanvas: () => setState('running'),
+            showCanvas: () => {
+                setState('running');
+                keepOffline();
+            },
             showError: (text) => {
                 if (!loader.webGLSupported)
                     fail('В этом браузере нет WebGL (или он выключен для этой видеокарты), а без него ' +

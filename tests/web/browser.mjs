@@ -9,6 +9,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { pathToFileURL } from 'node:url';
 
 export const siteDir = process.env.NUMBER_RACE_SITE ?? path.resolve('site');
 
@@ -58,14 +59,15 @@ const types = {
     '.png': 'image/png', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
-// A static server as a school's would be: the right types, gzip where the
-// browser takes it. Counts what it sent, so a test can tell a reload that
-// reached it from one that did not, and lists the names it was asked for.
+// A static server as a school's would be, set up as the README says: the
+// right types, the build's own packed copy (name.br, name.gz) where the
+// browser takes it, and a 304 for a copy that the browser already holds.
+// Counts what it sent, so a test can tell a reload that reached it from one
+// that did not, and lists the names it was asked for and how each was sent.
 // cacheControl is what it tells the browser of keeping its answers;
 // switchTo(dir) puts another build on the same address, as an update does.
 export async function serve(dir = siteDir, { cacheControl = 'no-cache' } = {}) {
-    const packed = new Map();
-    const stats = { requests: 0, bytesSent: 0, asked: [] };
+    const stats = { requests: 0, bytesSent: 0, asked: [], sent: [] };
     const server = http.createServer((request, response) => {
         stats.requests += 1;
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
@@ -75,17 +77,25 @@ export async function serve(dir = siteDir, { cacheControl = 'no-cache' } = {}) {
             response.writeHead(404).end();
             return;
         }
-        let body = fs.readFileSync(file);
+        const accepted = (request.headers['accept-encoding'] ?? '').split(',').map((e) => e.trim().split(';')[0]);
+        const encoding = [['br', '.br'], ['gzip', '.gz']].find(
+            ([coding, suffix]) => accepted.includes(coding) && fs.existsSync(file + suffix));
+        const sentFile = encoding ? file + encoding[1] : file;
+        const { size, mtimeMs } = fs.statSync(sentFile);
+        const etag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}"`;
         const headers = { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-                          'Cache-Control': cacheControl };
-        if (/\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !/\.(png)$/.test(file)) {
-            if (!packed.has(file))
-                packed.set(file, zlib.gzipSync(body, { level: 9 }));
-            body = packed.get(file);
-            headers['Content-Encoding'] = 'gzip';
+                          'Cache-Control': cacheControl, 'ETag': etag, 'Vary': 'Accept-Encoding' };
+        if (encoding)
+            headers['Content-Encoding'] = encoding[0];
+        if (request.headers['if-none-match'] === etag) {
+            stats.sent.push({ name, status: 304 });
+            response.writeHead(304, headers).end();
+            return;
         }
+        const body = fs.readFileSync(sentFile);
         headers['Content-Length'] = body.length;
         stats.bytesSent += body.length;
+        stats.sent.push({ name, status: 200, encoding: encoding?.[0] ?? null, bytes: body.length });
         response.writeHead(200, headers).end(body);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -122,12 +132,21 @@ export async function launch(engine = process.env.NUMBER_RACE_ENGINE || 'chromiu
     return driver.launch();
 }
 
+// The one-file page, when NUMBER_RACE_ONE_FILE names it: opened from disk.
+export const oneFile = process.env.NUMBER_RACE_ONE_FILE;
+
 // For a test file: the page served and a browser open before its tests, both
-// closed after them. Read .server and .browser inside the tests.
+// closed after them. Read .server, .url and .browser inside the tests. With
+// the one-file page there is no server: .url is the file's own.
 export function servedBrowser(engine) {
     const shared = {};
     before(async () => {
-        shared.server = await serve();
+        if (oneFile) {
+            shared.url = pathToFileURL(path.resolve(oneFile)).href;
+        } else {
+            shared.server = await serve();
+            shared.url = shared.server.url;
+        }
         shared.browser = await launch(engine);
     });
     after(async () => {
@@ -187,7 +206,7 @@ function watchPage() {
 
 // One test's game: opened, played by body, checked for script errors, closed.
 export async function withGame(shared, options, body) {
-    const game = await openGame(shared.browser, shared.server.url, options);
+    const game = await openGame(shared.browser, shared.url, options);
     try {
         await body(game);
         assert.deepEqual(await game.errors(), [], 'no script error on the page');

@@ -1,13 +1,16 @@
 // What every browser engine must show and take alike: the same tests in
 // Chromium, Firefox and WebKit (NUMBER_RACE_ENGINE names the one of a run),
 // through the mouse, several fingers at once and the menus, checked by the
-// pixels the page shows and by what its live region says.
+// pixels the page shows and by what its live region says. With
+// NUMBER_RACE_ONE_FILE, the one-file page opened from disk instead.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servedBrowser, withGame as playIn, colourOf, Colours, hex, Layout } from './browser.mjs';
+import { servedBrowser, withGame as playIn, colourOf, Colours, hex, Layout, oneFile } from './browser.mjs';
 
-const engine = process.env.NUMBER_RACE_ENGINE || 'chromium';
-const shared = servedBrowser(engine);
+const browser = process.env.NUMBER_RACE_ENGINE || 'chromium';
+// The tests' names say where the page came from.
+const engine = oneFile ? `${browser}, one file` : browser;
+const shared = servedBrowser(browser);
 const withGame = (options, body) => playIn(shared, options, body);
 
 test(`${engine}: the page loads the game under its caption`, () => withGame({}, async (game) => {

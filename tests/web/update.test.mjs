@@ -37,6 +37,7 @@ function assembleNewBuild(into) {
     execFileSync(process.env.NUMBER_RACE_CMAKE ?? 'cmake', [
         `-Dsite=${site}`, `-Dpage=${pageDir}`, `-Dprogram=${programDir}`, `-Dicon=${path.join(siteDir, 'icon.svg')}`,
         '-Dversion=new', `-Dfonts_copyright=${path.join(siteDir, 'LICENSE.txt')}`, '-Dqt_source=qt6-base',
+        `-Dsingle=${path.join(into, 'number-race.html')}`, '-Dbrotli=brotli', '-Dgzip=gzip', '-Dbase64=base64',
         '-P', path.join(source, 'packaging/web/assemble.cmake')]);
     return site;
 }

@@ -1,8 +1,9 @@
-// The page's count of the program's bytes, without a browser or the build:
+// How the page hands Qt's loader the program, without a browser or the build:
 // page.js runs in a bare context with just enough of a page around it. Its
 // wrapped fetch must take whatever fetch takes (a string, a URL, a Request),
-// pass everything but the program through untouched, and count the program
-// to the end without changing a byte.
+// pass the network's own response on (the browser compiles a program while
+// it streams and keeps the compiled code only for that), and count the
+// program to the end. The one-file page hands over its own copy instead.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -13,22 +14,25 @@ const origin = 'https://school.example/game/';
 const program = new Uint8Array(3000).map((_, i) => i % 251);
 
 // page.js started in a page whose network answers every address with the
-// program's bytes; returns the page's fetch and its progress bar.
-function startedPage() {
+// program's bytes; returns the page's fetch, its progress bar, and what the
+// network was asked and answered. embedded: the one-file page's elements
+// with the program, by id.
+function startedPage(embedded = {}) {
     const elements = new Map();
     const element = (id) => {
         if (!elements.has(id)) {
             elements.set(id, {
-                id, value: 0, textContent: '', dataset: {},
+                id, value: 0, textContent: embedded[id] ?? '', dataset: {},
                 addEventListener() {}, remove() {}, focus() {},
             });
         }
         return elements.get(id);
     };
     const requested = [];
+    const answered = [];
     const page = {
         document: {
-            getElementById: element,
+            getElementById: (id) => (id.startsWith('program-') && !(id in embedded) ? null : element(id)),
             documentElement: {},  // no full screen: the button goes
             body: { dataset: {} },
             addEventListener() {},
@@ -42,7 +46,7 @@ function startedPage() {
         setInterval() {},
         WebAssembly,
         self: { moduleConfig: {} },
-        numberRaceBuild: { wasmBytes: program.byteLength },
+        numberRaceBuild: { wasmBytes: program.byteLength, program: 'number-race.0123456789ab' },
         QtLoader: () => ({ loadEmscriptenModule() {} }),
         fetch: async (resource) => {
             requested.push(resource);
@@ -54,15 +58,24 @@ function startedPage() {
                     controller.close();
                 },
             });
-            return new Response(body, { status: 200, headers: { 'content-type': 'application/wasm' } });
+            const response = new Response(body, { status: 200, headers: { 'content-type': 'application/wasm' } });
+            answered.push(response);
+            return response;
         },
-        Request, Response, ReadableStream, URL,
+        Request, Response, ReadableStream, URL, atob,
     };
     page.window = page;
     vm.createContext(page);
     vm.runInContext(pageScript, page, { filename: 'page.js' });
     page.numberRace.start();
-    return { fetch: page.window.fetch, progress: element('progress'), requested };
+    return { fetch: page.window.fetch, progress: element('progress'), requested, answered };
+}
+
+// The bar counts a copy of the stream, which runs a little behind the loader's.
+async function settled(progress) {
+    for (let i = 0; i < 100 && progress.value < 1; ++i)
+        await new Promise((resolve) => setImmediate(resolve));
+    return progress.value;
 }
 
 const resources = [
@@ -79,13 +92,26 @@ for (const r of resources) {
         const page = startedPage();
         const resource = r.resource();
         const response = await page.fetch(resource);
-        // Handed to the network as it came.
+        // Handed to the network as it came, and the network's answer handed back.
         assert.deepEqual(page.requested, [resource]);
-        assert.equal(response.status, 200);
-        assert.equal(response.headers.get('content-type'), 'application/wasm');
+        assert.equal(response, page.answered[0]);
         assert.equal(page.progress.value, 0);
         const bytes = new Uint8Array(await response.arrayBuffer());
         assert.deepEqual(bytes, program);
-        assert.equal(page.progress.value, r.counted ? 1 : 0);
+        assert.equal(await settled(page.progress), r.counted ? 1 : 0);
     });
 }
+
+test('the one-file page hands over its own program and asks the network for nothing', async () => {
+    const script = 'console.log("Ж </script>")';
+    const page = startedPage({
+        'program-wasm': Buffer.from(program).toString('base64'),
+        'program-js': `\n${Buffer.from(script).toString('base64')}\n`,
+    });
+    const wasm = await page.fetch('number-race.0123456789ab.wasm');
+    assert.equal(wasm.headers.get('content-type'), 'application/wasm');
+    assert.deepEqual(new Uint8Array(await wasm.arrayBuffer()), program);
+    const js = await page.fetch(new Request(`${origin}number-race.0123456789ab.js`));
+    assert.equal(await js.text(), script);
+    assert.deepEqual(page.requested, []);
+});
