@@ -228,8 +228,9 @@ web)
     start_xvfb 2600x2600x24
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure
-    # What a school's server gets, once it has passed: the page's files, and
-    # the same in a ZIP with the game's source that the GPL asks for beside them.
+    # What a school's server gets, once it has passed: the page's files with
+    # their packed copies, the one-file page for a disk, and the same in a ZIP
+    # with the game's source that the GPL asks for beside them.
     # The version as CMake read it from the project, for the files' names.
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
     [ -n "$version" ] || { echo "$0 web: $out/CMakeCache.txt names no project version" >&2; exit 1; }
@@ -237,7 +238,7 @@ web)
     # Again: the tree may have changed while it was building.
     require_committed "$built"
     mkdir -p "$out/dist"
-    cp -r "$out/site/." "$out/dist/"
+    cp -r "$out/site/." "$out/number-race.html" "$out/dist/"
     git archive --format=tar.gz --prefix="$name/" -o "$out/dist/$name-source.tar.gz" "$built"
     (cd "$out" && rm -rf "$name-web" && cp -r dist "$name-web" &&
         python3 -m zipfile -c "dist/$name-web.zip" "$name-web" && rm -rf "$name-web")

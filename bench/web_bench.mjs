@@ -1,8 +1,12 @@
 // The web build's rows of the benchmark table: what a school's network
-// carries, how soon the game is on screen, and how soon a touch shows.
-// Headless Chromium on loopback, so the network is never the limit.
+// carries, how soon the game is on screen on a first visit (cold) and on the
+// next (warm: from the service worker's copy and the browser's compiled
+// code), and how soon a touch shows. Headless Chromium on loopback, so the
+// network is never the limit.
 //   node bench/web_bench.mjs [SITE] [RUNS]   (default build-web/site, 7)
+// The one-file page beside the site (SITE/../number-race.html) is measured too.
 // Not a test: figures depend on the machine.
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -34,18 +38,31 @@ const median = (values) => {
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 const browser = await launch();
-const firstFrames = [];
+const coldFrames = [];
+const warmFrames = [];
 const inputLatencies = [];
 let transfer = 0;
+let encoding = null;
 try {
     for (let run = 0; run < runs; ++run) {
         // Cold: a new server, a new browser profile, nothing cached.
         const server = await serve(site);
         const game = new Game(await browser.open(server.url, { width: 1280, height: 800, init: instrument }));
         await game.waitForBoards();
-        firstFrames.push(await game.evaluate(() => window.frameEnds[0]));
-        if (run === 0)
+        coldFrames.push(await game.evaluate(() => window.frameEnds[0]));
+        // All that a first visit takes: the page, and what the service
+        // worker keeps once the game shows.
+        await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        if (run === 0) {
             transfer = server.stats.bytesSent;
+            encoding = server.stats.sent.find((s) => s.name.endsWith('.wasm') && s.status === 200)?.encoding;
+        }
+        // Warm: the same profile again, twice; the second one also finds the
+        // code that the browser compiled and kept on the first.
+        for (let visit = 0; visit < 2; ++visit) {
+            await game.reload();
+            warmFrames.push(await game.evaluate(() => window.frameEnds[0]));
+        }
         // Every number of the left board, by mouse, then the right, by touch.
         for (let n = 2; n <= 50; ++n) {
             const inputs = await game.evaluate(() => window.inputTimes.length);
@@ -75,11 +92,31 @@ try {
     await browser.close();
 }
 
+const size = (name) => {
+    try {
+        return fs.statSync(path.join(site, name)).size;
+    } catch {
+        return NaN;
+    }
+};
+const wasm = fs.readdirSync(site).find((name) => name.endsWith('.wasm'));
+const oneFile = size('../number-race.html');
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (v) => `${v.toFixed(1)} ms`;
-console.log(`web build, headless Chromium on loopback, ${runs} cold loads, ${inputLatencies.length} inputs`);
+const row = (measure, median, p95, goal, met) =>
+    console.log(`| ${measure.padEnd(39)} | ${median.padEnd(10)} | ${p95.padEnd(10)} | ${goal.padEnd(10)} | ${met === undefined ? '-   ' : met ? 'yes ' : 'NO  '} |`);
+const sizeRow = (measure, bytes, goal) => row(measure, mb(bytes), '-', goal ? `<= ${mb(goal)}` : '-', goal ? bytes <= goal : undefined);
+const timeRow = (measure, values, goal) =>
+    row(measure, ms(median(values)), ms(percentile(values, 0.95)), `<= ${goal} ms`, median(values) <= goal);
+console.log(`web build, headless Chromium on loopback, ${runs} cold loads, ${warmFrames.length} warm, ` +
+            `${inputLatencies.length} inputs`);
 console.log('| measure                                 | median     | p95        | goal       | met? |');
 console.log('|-----------------------------------------|------------|------------|------------|------|');
-console.log(`| transfer, gzip, first visit             | ${mb(transfer).padEnd(10)} | -          | <= 3.5 MB  | ${transfer <= 3.5e6 ? 'yes' : 'NO'}  |`);
-console.log(`| cold load to first frame                | ${ms(median(firstFrames)).padEnd(10)} | ${ms(percentile(firstFrames, 0.95)).padEnd(10)} | <= 1500 ms | ${median(firstFrames) <= 1500 ? 'yes' : 'NO'}  |`);
-console.log(`| input to changed frame                  | ${ms(median(inputLatencies)).padEnd(10)} | ${ms(percentile(inputLatencies, 0.95)).padEnd(10)} | <= 33 ms   | ${median(inputLatencies) <= 33 ? 'yes' : 'NO'}  |`);
+sizeRow('.wasm', size(wasm));
+sizeRow('.wasm, gzip', size(`${wasm}.gz`), 3.5e6);
+sizeRow('.wasm, brotli', size(`${wasm}.br`), 2.8e6);
+sizeRow(`first visit's transfer, ${encoding ?? 'unpacked'}`, transfer, 3.0e6);
+sizeRow('the one file, number-race.html', oneFile, 16e6);
+timeRow('cold load to first frame', coldFrames, 1500);
+timeRow('warm load to first frame', warmFrames, 800);
+timeRow('input to changed frame', inputLatencies, 33);

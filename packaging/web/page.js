@@ -131,7 +131,8 @@ window.numberRace = (() => {
         if (location.protocol === 'file:' && !embedded) {
             fail('Браузер не запускает игру прямо с диска. Откройте её через веб-сервер: ' +
                  'например, выполните в папке игры «python3 -m http.server 8000» ' +
-                 'и откройте адрес http://localhost:8000 в браузере.');
+                 'и откройте адрес http://localhost:8000 в браузере. ' +
+                 'Или откройте файл number-race.html: он работает и прямо с диска.');
             return;
         }
         if (typeof WebAssembly !== 'object') {

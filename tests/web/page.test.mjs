@@ -66,7 +66,9 @@ for (const f of failures)
 test('opened straight from disk, the page says how to serve it', () => withPage(async (page) => {
     await page.goto(pathToFileURL(path.join(siteDir, 'index.html')).href);
     await page.waitForSelector('#error', { state: 'visible' });
-    assert.match(await page.textContent('#error-text'), /python3 -m http\.server 8000/);
+    const text = await page.textContent('#error-text');
+    assert.match(text, /python3 -m http\.server 8000/);
+    assert.match(text, /number-race\.html/, 'the one file that plays from disk');
 }));
 
 test('the manifest makes it installable, full screen, in the window colour', () => withPage(async (page) => {
