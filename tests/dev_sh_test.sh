@@ -72,7 +72,7 @@ touch "$out/wine/.fonts-mapped" "$out/number-race.exe" \
 # What the web build would have made.
 web=$checkout/build-web
 mkdir -p "$web/site"
-touch "$web/site/index.html"
+touch "$web/site/index.html" "$web/number-race.html"
 # The game that ./dev.sh play starts ends with the status it is told.
 mkdir -p "$checkout/build/ui"
 printf '#!/bin/sh\nexit "${STUB_GAME_STATUS:-0}"\n' >"$checkout/build/ui/number-race"
