@@ -86,12 +86,14 @@ async function updateTried(game, server, since) {
 
 const found = async (game, n) => hex(game.numberColour(await game.shot(), 'left', n)) === hex(Colours.found);
 
-// The new build's files copied over the old ones, all but index.html.
+// The new build's files copied over the old ones, all but index.html and
+// its packed copies.
 function halfCopied() {
     const dir = path.join(work, 'half');
     fs.cpSync(siteDir, dir, { recursive: true });
     fs.cpSync(newDir, dir, { recursive: true });
-    fs.copyFileSync(path.join(siteDir, 'index.html'), path.join(dir, 'index.html'));
+    for (const name of ['index.html', 'index.html.br', 'index.html.gz'])
+        fs.copyFileSync(path.join(siteDir, name), path.join(dir, name));
     return dir;
 }
 
