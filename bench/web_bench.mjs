@@ -4,7 +4,7 @@
 // code), and how soon a touch shows. Headless Chromium on loopback, so the
 // network is never the limit.
 //   node bench/web_bench.mjs [SITE] [RUNS]   (default build-web/site, 7)
-// The one-file page beside the site (SITE/../number-race.html) is measured too.
+// The size of the one-file page beside the site (SITE/../number-race.html) is reported too.
 // Not a test: figures depend on the machine.
 import fs from 'node:fs';
 import path from 'node:path';

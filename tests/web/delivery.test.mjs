@@ -32,7 +32,7 @@ test('every text and the program have packed copies beside them', () => {
     for (const name of names.filter((n) => /\.(wasm|js|html)$/.test(n)))
         for (const packed of [`${name}.br`, `${name}.gz`])
             assert.ok(names.includes(packed), `${packed} beside ${name}`);
-    // Packing that loses a byte would show only as a broken page somewhere.
+    // A copy that is not packed at all would pass for one by its name alone.
     const raw = fs.readFileSync(path.join(siteDir, program));
     assert.ok(fs.statSync(path.join(siteDir, `${program}.br`)).size < raw.length / 2, 'brotli packs the program');
 });
