@@ -7,6 +7,8 @@
 #   ./dev.sh web    build the page that plays the game in a browser, and test it
 #                   in Chromium, Firefox and WebKit (builds a static Qt for
 #                   WebAssembly once)
+#   ./dev.sh qt windows|web   build only that static Qt (CI starts both early,
+#                   in the background, while the Linux tests run)
 # All are safe to repeat: nothing is installed or rebuilt that is already there.
 set -euo pipefail
 shopt -s inherit_errexit
@@ -23,12 +25,25 @@ test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgri
     at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi
     orca speech-dispatcher python3-speechd locales)
 
-install_missing() {
-    local missing=() p
+missing_packages() {
+    local p
     for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || echo "$p"
     done
+}
+
+install_missing() {
+    local missing lock
+    mapfile -t missing < <(missing_packages "$@")
     ((${#missing[@]})) || return 0
+    # Two of these at once (CI builds the Qts beside the tests) take turns:
+    # apt-get update does not wait for another's lock. The first may have
+    # brought some of these already.
+    mkdir -p "$cache"
+    exec {lock}>"$cache/install.lock"
+    flock "$lock"
+    mapfile -t missing < <(missing_packages "$@")
+    ((${#missing[@]})) || { exec {lock}>&-; return 0; }
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -36,37 +51,58 @@ install_missing() {
     # Waits for another apt that holds the lock rather than failing at once.
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         -o DPkg::Lock::Timeout=600 "${missing[@]}"
+    exec {lock}>&-
 }
 
 # The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS; wixl
 # and msitools make and read the MSI, liblnk-utils reads its Start menu entries.
-windows_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils
+windows_qt_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils)
+windows_packages=("${windows_qt_packages[@]}"
     googletest wine wine64 nsis wixl msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation)
 
 # The web build: Debian's emscripten and Qt's source; for the tests Chromium,
 # Firefox ESR, and WebKit's WebKitWebDriver (its MiniBrowser comes with the
 # WebKitGTK library), the last two on an Xvfb screen.
-web_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build brotli chromium fonts-liberation2
+web_qt_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build)
+web_packages=("${web_qt_packages[@]}" brotli chromium fonts-liberation2
     firefox-esr webkit2gtk-driver xvfb)
+
+cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
 
 # A static Qt for TARGET (windows or web), built once from Debian's source and
 # kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
 # version, a changed option (comments aside), a change to the script that
 # builds it or to what else is named makes a new one. Prints its folder.
 static_qt() {  # static_qt TARGET FILE…
-    local target=$1 version hash cache qt
+    local target=$1 version hash qt lock
     shift
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     hash=$({ sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "packaging/qt/$target.options"
         cat packaging/qt/build-qt.sh "$@"; } |
         sha256sum | cut -c1-12)
-    cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
     qt=$cache/qt-${version//[:+~]/_}-$target-static-$hash
+    mkdir -p "$cache"
+    # One build of a Qt at a time: a second asker waits for the first's.
+    exec {lock}>"$qt.lock"
+    if ! flock -n "$lock"; then
+        echo "== Qt for $target: waiting for the build already under way" >&2
+        flock "$lock"
+    fi
     if [ ! -x "$qt/bin/qt-cmake" ]; then
-        mkdir -p "$cache"
         packaging/qt/build-qt.sh "$target" "$qt" >&2
     fi
+    exec {lock}>&-
     echo "$qt"
+}
+
+windows_qt() {
+    install_missing "${windows_qt_packages[@]}" >&2
+    static_qt windows packaging/windows/mingw-w64.cmake
+}
+
+web_qt() {
+    install_missing "${web_qt_packages[@]}" >&2
+    static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh packaging/qt/web-*.patch
 }
 
 build() {  # build DIR [cmake options…]
@@ -161,7 +197,7 @@ test)
     ;;
 windows)
     install_missing "${windows_packages[@]}"
-    qt=$(static_qt windows packaging/windows/mingw-w64.cmake)
+    qt=$(windows_qt)
     out=build-windows
     # The tests' own Wine, with Liberation standing in for Arial and Times New Roman.
     export WINEPREFIX=$PWD/$out/wine WINEARCH=win64 WINEDEBUG=-all
@@ -209,7 +245,7 @@ web)
     # A node and npm of the machine's own serve as well as Debian's.
     command -v npm >/dev/null || web_packages+=(npm)
     install_missing "${web_packages[@]}"
-    qt=$(static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh packaging/qt/web-*.patch)
+    qt=$(web_qt)
     out=build-web
     # shellcheck source=packaging/web/emsdk-env.sh
     . packaging/web/emsdk-env.sh "$PWD/$out"
@@ -244,8 +280,15 @@ web)
         python3 -m zipfile -c "dist/$name-web.zip" "$name-web" && rm -rf "$name-web")
     ls -l "$out/dist"
     ;;
+qt)
+    case "${2:-}" in
+    windows) windows_qt >/dev/null ;;
+    web) web_qt >/dev/null ;;
+    *) echo "usage: $0 qt windows|web" >&2; exit 2 ;;
+    esac
+    ;;
 *)
-    echo "usage: $0 play|test|windows|web" >&2
+    echo "usage: $0 play|test|windows|web|qt" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,8 @@
 # test failed, whether or not Wine's server has already quit by itself at the
 # end, and no server it started may outlive it. The web build, whose source
 # goes beside it, is made only from a git checkout with nothing uncommitted.
+# A static Qt is built once, even when two ask for it at once, and CI's run
+# leaves none of its background Qt builds behind.
 #   dev_sh_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(realpath "${1:?usage: dev_sh_test.sh SOURCE_DIR}")
@@ -19,11 +21,13 @@ trap cleanup EXIT
 checkout=$work/checkout
 mkdir -p "$checkout/tests/web"
 cp "$src/dev.sh" "$checkout/"
-cp -r "$src/packaging" "$checkout/"
-cat >"$checkout/packaging/qt/build-qt.sh" <<'EOF'
-#!/bin/sh
-mkdir -p "$2/bin" && touch "$2/bin/qt-cmake" && chmod +x "$2/bin/qt-cmake"
-echo "$1" >>"$NUMBER_RACE_CACHE/built"
+cp -r "$src/packaging" "$src/.ci" "$checkout/"
+# It takes STUB_QT_SECONDS, as a process findable by the marker.
+cat >"$checkout/packaging/qt/build-qt.sh" <<EOF
+#!/usr/bin/env bash
+[ "\${STUB_QT_SECONDS:-0}" = 0 ] || (exec -a $marker-qt sleep "\$STUB_QT_SECONDS")
+mkdir -p "\$2/bin" && touch "\$2/bin/qt-cmake" && chmod +x "\$2/bin/qt-cmake"
+echo "\$1" >>"\$NUMBER_RACE_CACHE/built"
 EOF
 
 bin=$work/bin
@@ -84,7 +88,7 @@ git_tree() {  # git_tree none|clean|changed
     rm -rf "$checkout/.git"
     [ "$1" != none ] || return 0
     git -C "$checkout" init -q
-    git -C "$checkout" add dev.sh packaging
+    git -C "$checkout" add dev.sh packaging .ci
     git -C "$checkout" -c user.name=test -c user.email=test@example.org commit -q -m checkout
     [ "$1" != changed ] || echo "// not committed" >>"$checkout/packaging/web/page.js"
 }
@@ -171,5 +175,54 @@ for r in "${rebuilds[@]}"; do
         failures=$((failures + 1))
     fi
 done
-echo "$((${#cases[@]} + ${#rebuilds[@]} - failures)) passed, $failures failed"
+# Two asking for the same Qt at once, as CI's early background build and
+# ./dev.sh windows do: it is built once, and the second waits for it.
+rm -rf "$work/cache"
+pids=()
+for _ in 1 2; do
+    env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" STUB_QT_SECONDS=1 \
+        "$checkout/dev.sh" qt windows </dev/null >>"$work/log" 2>&1 &
+    pids+=($!)
+done
+statuses=()
+for pid in "${pids[@]}"; do
+    status=0
+    wait "$pid" || status=$?
+    statuses+=("$status")
+done
+if [ "${statuses[*]}" != "0 0" ] || [ "$(builds windows)" != 1 ]; then
+    echo "FAIL two ./dev.sh qt windows at once: exited ${statuses[*]}, Qt built $(builds windows) times, not once"
+    failures=$((failures + 1))
+fi
+others=1
+
+# CI's run: it passes when all passes; when a step fails it fails, and the
+# Qt builds it started in the background stop with it.
+runs=(
+    "0 0"
+    "8 non-zero"
+)
+for r in "${runs[@]}"; do
+    read -r ctest_status expected <<<"$r"
+    rm -rf "$work/cache" "$out/dist" "$web/dist"
+    git_tree clean
+    status=0
+    env -u DISPLAY PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" STUB_CTEST_STATUS="$ctest_status" \
+        STUB_QT_SECONDS=$((ctest_status ? 600 : 1)) \
+        "$checkout/.ci/run" </dev/null >"$work/log" 2>&1 || status=$?
+    # The background's group is told to stop as the run ends.
+    sleep 0.5
+    left=$(pgrep -af "$marker" || true)
+    if { [ "$expected" = 0 ] && [ "$status" != 0 ]; } || { [ "$expected" != 0 ] && [ "$status" = 0 ]; }; then
+        echo "FAIL .ci/run with ctest $ctest_status: exited $status"
+        sed 's/^/    /' "$work/log"
+        failures=$((failures + 1))
+    elif [ -n "$left" ]; then
+        echo "FAIL .ci/run with ctest $ctest_status left running: $left"
+        failures=$((failures + 1))
+        pkill -f "$marker" 2>/dev/null || true
+    fi
+    others=$((others + 1))
+done
+echo "$((${#cases[@]} + ${#rebuilds[@]} + others - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
