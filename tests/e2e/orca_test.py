@@ -56,8 +56,9 @@ sys.exit(orca.main())
 """
 
 STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)$")
+CONTINUED = " " * len("00:00:00.000000 - ")
 # The text, then the voice as a dict: "SPEECH OUTPUT: 'Файл.'{'established': False}".
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{[^{}]*\}$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{[^{}]*\}$", re.DOTALL)
 COUNT = re.compile(r"(Игрок [12]): (\d+)(?!\d)")
 RESULT = re.compile(r"(Игрок [12]): (%s|%s)" % (WON, LOST))
 
@@ -88,6 +89,11 @@ class OrcaLog:
                 if out and t + days * 86400 < out[-1][0] - 43200:
                     days += 1
                 out.append((t + days * 86400, m.group(4)))
+            elif out and line.startswith(CONTINUED):
+                # A text with a line break goes on in the log's next line,
+                # indented past the time: the About panel's texts do.
+                t, head = out[-1]
+                out[-1] = (t, head + "\n" + line[len(CONTINUED):])
         return out
 
     def spoken(self, since=0.0):
