@@ -177,6 +177,7 @@ function watchPage() {
         return;
     window.pageErrors = [];
     window.heardSoFar = [];
+    window.heardAt = [];  // when each was added, in ms of the page's clock
     const keep = (error, where = '') => window.pageErrors.push(`${error}${where} ${error?.stack ?? ''}`.trim());
     window.addEventListener('error', (event) => keep(event.error ?? event.message, ` (${event.filename}:${event.lineno})`));
     window.addEventListener('unhandledrejection', (event) => {
@@ -196,7 +197,7 @@ function watchPage() {
     const listen = () => new MutationObserver((changes) => {
         for (const change of changes)
             for (const node of change.addedNodes)
-                window.heardSoFar.push(node.textContent);
+                window.heardSoFar.push(node.textContent), window.heardAt.push(performance.now());
     }).observe(document.getElementById('announcements'), { childList: true });
     if (document.getElementById('announcements'))
         listen();
@@ -259,6 +260,11 @@ export class Game {
     // Everything the page's live region has said since the page loaded, oldest first.
     heard() {
         return this.evaluate(() => window.heardSoFar);
+    }
+
+    // The same, each with when it came: [{ text, at }], at in milliseconds.
+    heardWhen() {
+        return this.evaluate(() => window.heardSoFar.map((text, i) => ({ text, at: window.heardAt[i] })));
     }
 
     // What the live region holds now.

@@ -131,8 +131,27 @@ test('two children tapping in turn at five touches a second for a whole race', (
     }
     await game.settle();
     await game.waitFor(() => window.heardSoFar.at(-1) === 'Игрок 2: Вы проиграли');
-    const heard = await game.heard();
-    assert.deepEqual(heard.slice(-2), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
+    // What the live region said, as a screen reader can follow it: each
+    // player's count no more than about once a second (a coarse timer may
+    // end a little early), always newer than the last, and heard at least
+    // every 3 s while the player plays; then both results, once each, in order.
+    const heard = await game.heardWhen();
+    const results = heard.filter((h) => / Вы (выиграли|проиграли)$/.test(h.text)).map((h) => h.text);
+    assert.deepEqual(results, ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
+    assert.deepEqual(heard.slice(-2).map((h) => h.text), results);
+    for (const player of ['Игрок 1', 'Игрок 2']) {
+        const counts = heard.filter((h) => h.text.startsWith(`${player}: `) && /\d$/.test(h.text))
+            .map((h) => ({ n: Number(h.text.split(': ')[1]), at: h.at }));
+        assert.ok(counts.length >= 10, `${player}: only ${counts.length} counts heard`);
+        for (let i = 1; i < counts.length; ++i) {
+            const [before, now] = [counts[i - 1], counts[i]];
+            assert.ok(now.n > before.n, `${player}: ${now.n} heard after ${before.n}`);
+            assert.ok(now.at - before.at >= 900, `${player}: ${before.n} and ${now.n} ${Math.round(now.at - before.at)} ms apart`);
+            assert.ok(now.at - before.at <= 3000, `${player}: nothing heard for ${Math.round(now.at - before.at)} ms after ${before.n}`);
+        }
+    }
+    // The winner's last count is the 50 it reached.
+    assert.equal(heard.filter((h) => h.text.startsWith('Игрок 1: ') && /\d$/.test(h.text)).at(-1).text, 'Игрок 1: 50');
     const image = await game.shot();
     const banner = (side) => game.device(Layout.banners[side].x + 3, Layout.banners[side].y + 3);
     assert.equal(hex(image.at(banner('left').x, banner('left').y)), hex(Colours.found));
