@@ -9,8 +9,11 @@
 #include "window_driver.h"
 
 #include <QGroupBox>
+#include <QHash>
+#include <QPointer>
 #include <QPushButton>
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -61,6 +64,11 @@ class Player {
 public:
     explicit Player(const Window &w) : w(w) {}
 
+    QString counter(Side side) const
+    {
+        return control<QLabel>(side == Side::Left ? QStringLiteral("L1") : QStringLiteral("L2"))->text();
+    }
+
     void perform(const Action &a) const
     {
         switch (a.kind) {
@@ -101,7 +109,7 @@ public:
         int fifties = 0;
         for (Side side : race::Sides) {
             const std::size_t i = race::sideIndex(side);
-            const QString text = w.counter(side);
+            const QString text = counter(side);
             const int value = counterValue(text);
             if (!text.isEmpty() && (value < 2 || value > 50 || QString::number(value) != text))
                 return QStringLiteral("counter %1 shows '%2'").arg(i + 1).arg(text);
@@ -119,7 +127,7 @@ public:
 
         const std::optional<Side> winner = race.winner();
         for (Side side : race::Sides) {
-            auto *banner = w.control<QLabel>(side == Side::Left ? "Label1" : "Label2");
+            auto *banner = control<QLabel>(side == Side::Left ? "Label1" : "Label2");
             const race::Banner &b = race.banner(side);
             if (banner->isVisible() != (fifties == 1) || b.visible != (fifties == 1))
                 return QStringLiteral("banner %1 visible: %2 with %3 winners")
@@ -135,7 +143,7 @@ public:
                 return QStringLiteral("banner %1 moved").arg(race::sideIndex(side) + 1);
 
             for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
-                auto *cell = w.control<QLabel>(cellName(side, n));
+                QLabel *cell = this->cell(side, n);
                 const race::Cell &c = race.cell(side, n);
                 const bool shouldBeEnabled = !(n == 50 && winner && *winner != side);
                 if (cell->isEnabled() != shouldBeEnabled || c.enabled != shouldBeEnabled)
@@ -153,24 +161,35 @@ public:
 
         static const char *const entries[] = {"MenuItem6", "MenuItem7", "MenuItem8"};
         for (Level level : race::Levels) {
-            if (w.control<QAction>(entries[static_cast<int>(level)])->isEnabled() == (level == race.level()))
+            if (control<QAction>(entries[static_cast<int>(level)])->isEnabled() == (level == race.level()))
                 return QStringLiteral("level entry %1 has the wrong enabled flag").arg(entries[int(level)]);
         }
-        if (w.control("GroupBox1")->geometry() != QRect(104, 112, 612, 225) ||
-            w.control("Button1")->geometry() != QRect(528, 177, 59, 31) ||
-            w.control("L1")->pos() != QPoint(216, 41) || w.control("L2")->pos() != QPoint(678, 41))
+        if (control("GroupBox1")->geometry() != QRect(104, 112, 612, 225) ||
+            control("Button1")->geometry() != QRect(528, 177, 59, 31) ||
+            control("L1")->pos() != QPoint(216, 41) || control("L2")->pos() != QPoint(678, 41))
             return QStringLiteral("a control left its place");
         return {};
     }
 
-    // The screen agrees with the race wherever a cell is not covered.
+    // The screen agrees with the race wherever a cell is not covered, and
+    // every control looked at is still the one its name finds.
     QString brokenOnScreen() const
     {
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            if (it.value() != w->findChild<QObject *>(it.key()))
+                return QStringLiteral("%1 is no longer the control first found by its name").arg(it.key());
+        }
+        for (Side side : race::Sides) {
+            for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
+                if (cell(side, n) != w->findChild<QLabel *>(cellName(side, n)))
+                    return QStringLiteral("%1 is no longer the cell first found by its name").arg(cellName(side, n));
+            }
+        }
         const QImage screen = w.screen();
         for (Side side : race::Sides) {
             for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
                 const QPoint corner = BoardLayout::cellRectOf(side, n).topLeft();
-                if (w.client()->childAt(corner) != w.control(cellName(side, n)))
+                if (w.client()->childAt(corner) != cell(side, n))
                     continue;
                 if (screen.pixelColor(corner) != colour(w->race().cell(side, n).color))
                     return QStringLiteral("%1 is drawn in another colour").arg(cellName(side, n));
@@ -180,7 +199,29 @@ public:
     }
 
 private:
+    // Each control by its name, found once: a search of the window for each
+    // of the hundred controls checked after every action was most of the
+    // test's time.
+    template <typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        QPointer<QObject> &known = found[name];
+        if (!known)
+            known = w.control<T>(name);
+        return static_cast<T *>(known.data());
+    }
+
+    QLabel *cell(Side side, int n) const
+    {
+        QPointer<QLabel> &known = cells[race::sideIndex(side)][std::size_t(n - race::FirstNumber)];
+        if (!known)
+            known = w.control<QLabel>(cellName(side, n));
+        return known;
+    }
+
     const Window &w;
+    mutable QHash<QString, QPointer<QObject>> found;
+    mutable std::array<std::array<QPointer<QLabel>, race::LastNumber - race::FirstNumber + 1>, 2> cells;
 };
 
 class Generator {
@@ -240,7 +281,7 @@ std::optional<std::pair<std::size_t, QString>> firstFailure(const std::vector<Ac
     Window w;
     Player player(w);
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        const std::array<QString, 2> before{w.counter(Side::Left), w.counter(Side::Right)};
+        const std::array<QString, 2> before{player.counter(Side::Left), player.counter(Side::Right)};
         player.perform(actions[i]);
         QString what = player.broken(actions[i], before);
         if (what.isEmpty() && i + 1 == actions.size())
@@ -312,7 +353,7 @@ void RandomInputTest::promisesHoldAfterEveryAction()
         Window w;
         Player player(w);
         for (int i = 0; i < actions && !failure; ++i) {
-            const std::array<QString, 2> before{w.counter(Side::Left), w.counter(Side::Right)};
+            const std::array<QString, 2> before{player.counter(Side::Left), player.counter(Side::Right)};
             done.push_back(generate.next(w));
             const bool won = w->race().winner().has_value();
             player.perform(done.back());
