@@ -89,7 +89,15 @@ static_qt() {  # static_qt TARGET FILE…
         flock "$lock"
     fi
     if [ ! -x "$qt/bin/qt-cmake" ]; then
-        packaging/qt/build-qt.sh "$target" "$qt" >&2
+        # Within one CI run, a Qt whose build has failed (in the background,
+        # say) is not built again by the step that waits for it: that would
+        # only fail again, half an hour later.
+        local failed=${NUMBER_RACE_QT_FAILURES:+$NUMBER_RACE_QT_FAILURES/${qt##*/}}
+        if [ -n "$failed" ] && [ -e "$failed" ]; then
+            echo "Qt for $target: its build failed earlier in this run; see the messages above." >&2
+            exit 1
+        fi
+        packaging/qt/build-qt.sh "$target" "$qt" >&2 || { [ -z "$failed" ] || touch "$failed"; exit 1; }
     fi
     exec {lock}>&-
     echo "$qt"

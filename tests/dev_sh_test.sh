@@ -26,6 +26,7 @@ cp -r "$src/packaging" "$src/.ci" "$checkout/"
 cat >"$checkout/packaging/qt/build-qt.sh" <<EOF
 #!/usr/bin/env bash
 [ "\${STUB_QT_SECONDS:-0}" = 0 ] || (exec -a $marker-qt sleep "\$STUB_QT_SECONDS")
+[ -z "\${STUB_QT_FAILS:-}" ] || { echo "\$1" >>"\$NUMBER_RACE_CACHE/built"; exit 1; }
 mkdir -p "\$2/bin" && touch "\$2/bin/qt-cmake" && chmod +x "\$2/bin/qt-cmake"
 echo "\$1" >>"\$NUMBER_RACE_CACHE/built"
 EOF
@@ -197,18 +198,20 @@ fi
 others=1
 
 # CI's run: it passes when all passes; when a step fails it fails, and the
-# Qt builds it started in the background stop with it.
+# Qt builds it started in the background stop with it; a Qt whose build
+# failed in the background is not built a second time.
 runs=(
-    "0 0"
-    "8 non-zero"
+    "0 - 0"
+    "8 - non-zero"
+    "0 fails non-zero"
 )
 for r in "${runs[@]}"; do
-    read -r ctest_status expected <<<"$r"
+    read -r ctest_status qt expected <<<"$r"
     rm -rf "$work/cache" "$out/dist" "$web/dist"
     git_tree clean
     status=0
     env -u DISPLAY PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" STUB_CTEST_STATUS="$ctest_status" \
-        STUB_QT_SECONDS=$((ctest_status ? 600 : 1)) \
+        STUB_QT_SECONDS=$((ctest_status ? 600 : 1)) STUB_QT_FAILS="${qt/-/}" \
         "$checkout/.ci/run" </dev/null >"$work/log" 2>&1 || status=$?
     # The background's group is told to stop as the run ends.
     sleep 0.5
@@ -221,6 +224,10 @@ for r in "${runs[@]}"; do
         echo "FAIL .ci/run with ctest $ctest_status left running: $left"
         failures=$((failures + 1))
         pkill -f "$marker" 2>/dev/null || true
+    elif [ "$qt" = fails ] && [ "$(builds windows)" != 1 ]; then
+        echo "FAIL .ci/run built the failing Windows Qt $(builds windows) times, not once"
+        sed 's/^/    /' "$work/log"
+        failures=$((failures + 1))
     fi
     others=$((others + 1))
 done
