@@ -135,10 +135,13 @@ test('two children tapping in turn at five touches a second for a whole race', (
     // player's count no more than about once a second (a coarse timer may
     // end a little early), always newer than the last, and heard at least
     // every 3 s while the player plays; then both results, once each, in order.
+    // A count still waiting at the win is said at once, with the results
+    // (in the same task, so within a few milliseconds of them).
     const heard = await game.heardWhen();
-    const results = heard.filter((h) => / Вы (выиграли|проиграли)$/.test(h.text)).map((h) => h.text);
-    assert.deepEqual(results, ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
-    assert.deepEqual(heard.slice(-2).map((h) => h.text), results);
+    const results = heard.filter((h) => / Вы (выиграли|проиграли)$/.test(h.text));
+    assert.deepEqual(results.map((h) => h.text), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
+    assert.deepEqual(heard.slice(-2), results);
+    const withResults = (h) => results[0].at - h.at < 50;
     for (const player of ['Игрок 1', 'Игрок 2']) {
         const counts = heard.filter((h) => h.text.startsWith(`${player}: `) && /\d$/.test(h.text))
             .map((h) => ({ n: Number(h.text.split(': ')[1]), at: h.at }));
@@ -146,7 +149,8 @@ test('two children tapping in turn at five touches a second for a whole race', (
         for (let i = 1; i < counts.length; ++i) {
             const [before, now] = [counts[i - 1], counts[i]];
             assert.ok(now.n > before.n, `${player}: ${now.n} heard after ${before.n}`);
-            assert.ok(now.at - before.at >= 900, `${player}: ${before.n} and ${now.n} ${Math.round(now.at - before.at)} ms apart`);
+            assert.ok(now.at - before.at >= 900 || withResults(now),
+                      `${player}: ${before.n} and ${now.n} ${Math.round(now.at - before.at)} ms apart`);
             assert.ok(now.at - before.at <= 3000, `${player}: nothing heard for ${Math.round(now.at - before.at)} ms after ${before.n}`);
         }
     }
