@@ -62,7 +62,13 @@ int counterValue(const QString &text) { return text.isEmpty() ? 1 : text.toInt()
 
 class Player {
 public:
-    explicit Player(const Window &w) : w(w) {}
+    explicit Player(const Window &w) : w(w)
+    {
+        for (Side side : race::Sides) {
+            for (int n = race::FirstNumber; n <= race::LastNumber; ++n)
+                cells[race::sideIndex(side)][std::size_t(n - race::FirstNumber)] = w.control<QLabel>(cellName(side, n));
+        }
+    }
 
     QString counter(Side side) const
     {
@@ -199,9 +205,9 @@ public:
     }
 
 private:
-    // Each control by its name, found once: a search of the window for each
-    // of the hundred controls checked after every action was most of the
-    // test's time.
+    // Each control by its name, found once (the cells when the player
+    // starts): a search of the window for each of the hundred controls
+    // checked after every action was most of the test's time.
     template <typename T = QWidget>
     T *control(const QString &name) const
     {
@@ -213,15 +219,12 @@ private:
 
     QLabel *cell(Side side, int n) const
     {
-        QPointer<QLabel> &known = cells[race::sideIndex(side)][std::size_t(n - race::FirstNumber)];
-        if (!known)
-            known = w.control<QLabel>(cellName(side, n));
-        return known;
+        return cells[race::sideIndex(side)][std::size_t(n - race::FirstNumber)];
     }
 
     const Window &w;
     mutable QHash<QString, QPointer<QObject>> found;
-    mutable std::array<std::array<QPointer<QLabel>, race::LastNumber - race::FirstNumber + 1>, 2> cells;
+    std::array<std::array<QPointer<QLabel>, race::LastNumber - race::FirstNumber + 1>, 2> cells;
 };
 
 class Generator {

@@ -196,8 +196,10 @@ function watchPage() {
         });
     const listen = () => new MutationObserver((changes) => {
         for (const change of changes)
-            for (const node of change.addedNodes)
-                window.heardSoFar.push(node.textContent), window.heardAt.push(performance.now());
+            for (const node of change.addedNodes) {
+                window.heardSoFar.push(node.textContent);
+                window.heardAt.push(performance.now());
+            }
     }).observe(document.getElementById('announcements'), { childList: true });
     if (document.getElementById('announcements'))
         listen();

@@ -142,9 +142,10 @@ test('two children tapping in turn at five touches a second for a whole race', (
     assert.deepEqual(results.map((h) => h.text), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
     assert.deepEqual(heard.slice(-2), results);
     const withResults = (h) => results[0].at - h.at < 50;
+    const countsOf = (player) => heard.filter((h) => h.text.startsWith(`${player}: `) && /\d$/.test(h.text))
+        .map((h) => ({ n: Number(h.text.split(': ')[1]), at: h.at }));
     for (const player of ['Игрок 1', 'Игрок 2']) {
-        const counts = heard.filter((h) => h.text.startsWith(`${player}: `) && /\d$/.test(h.text))
-            .map((h) => ({ n: Number(h.text.split(': ')[1]), at: h.at }));
+        const counts = countsOf(player);
         assert.ok(counts.length >= 10, `${player}: only ${counts.length} counts heard`);
         for (let i = 1; i < counts.length; ++i) {
             const [before, now] = [counts[i - 1], counts[i]];
@@ -155,7 +156,7 @@ test('two children tapping in turn at five touches a second for a whole race', (
         }
     }
     // The winner's last count is the 50 it reached.
-    assert.equal(heard.filter((h) => h.text.startsWith('Игрок 1: ') && /\d$/.test(h.text)).at(-1).text, 'Игрок 1: 50');
+    assert.equal(countsOf('Игрок 1').at(-1).n, 50);
     const image = await game.shot();
     const banner = (side) => game.device(Layout.banners[side].x + 3, Layout.banners[side].y + 3);
     assert.equal(hex(image.at(banner('left').x, banner('left').y)), hex(Colours.found));
