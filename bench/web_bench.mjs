@@ -16,16 +16,29 @@ const runs = Number(process.argv[3] ?? 7);
 process.env.NUMBER_RACE_SITE = site;
 const { serve, launch, Game, Colours } = await import('../tests/web/browser.mjs');
 
-// Qt draws a frame in an animation-frame callback, and only when something
-// changed: the end of the first such callback after an input is when the
-// answer is drawn, and the end of the first one of all is the first frame.
+// Qt draws a frame with WebGL in an animation-frame callback, and only when
+// something changed: the end of the first callback that draws after an input
+// is when the answer is drawn, and the end of the first one of all is the
+// first frame. The page asks for animation frames of its own, which draw
+// nothing.
 function instrument() {
     window.frameEnds = [];
     window.inputTimes = [];
+    let drew = false;
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext])
+        for (const name of ['drawArrays', 'drawElements']) {
+            const draw = context.prototype[name];
+            context.prototype[name] = function (...args) {
+                drew = true;
+                return draw.apply(this, args);
+            };
+        }
     const request = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => request((time) => {
+        drew = false;
         callback(time);
-        window.frameEnds.push(performance.now());
+        if (drew)
+            window.frameEnds.push(performance.now());
     });
     for (const type of ['pointerdown', 'touchstart'])
         window.addEventListener(type, (event) => window.inputTimes.push(event.timeStamp), true);

@@ -1,5 +1,5 @@
-# Assembles the web page (cmake -P): the page's own files, the program and
-# Qt's loader, the licences, a service worker that keeps exactly these files,
+# Assembles the web page (cmake -P): the page's own files, the program, the
+# licences, a service worker that keeps exactly these files,
 # and build-info.js for the page, each text and the program also packed with
 # brotli and gzip for a server to send as they are; and beside the site, the
 # same page as one file that opens from a disk. Run by the number-race-site
@@ -8,8 +8,8 @@
 # Every script of the page carries the hash of its bytes in its name, and only
 # index.html names them: a page can then never run one build's page.js or
 # program with another's, whatever a browser, a proxy or a half-copied server
-# still holds. The program's two halves share one name, since Qt's loader
-# fetches <name>.js and <name>.wasm.
+# still holds. The program's two halves share one name, which build-info.js
+# gives the page: it loads <name>.js and <name>.wasm.
 foreach(variable IN ITEMS site single page program icon version fonts_copyright qt_source brotli gzip base64)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "assemble.cmake needs -D ${variable}=…")
@@ -38,8 +38,7 @@ endfunction()
 file(REMOVE_RECURSE ${site})
 file(MAKE_DIRECTORY ${site})
 file(COPY ${page}/page.js ${page}/manifest.webmanifest
-          ${page}/icon-192.png ${page}/icon-512.png ${program}/qtloader.js
-     DESTINATION ${site})
+          ${page}/icon-192.png ${page}/icon-512.png DESTINATION ${site})
 file(COPY_FILE ${icon} ${site}/icon.svg)
 short_hash(program_hash ${program}/number-race.js ${program}/number-race.wasm)
 set(program_name number-race.${program_hash})
@@ -71,16 +70,14 @@ endforeach()
 string(SHA256 site_version "${made_of}")
 string(SUBSTRING ${site_version} 0 16 site_version)
 
-file(SIZE ${site}/${program_name}.wasm wasm_bytes)
 file(WRITE ${site}/build-info.js
     "// Written by the build: what the page needs to know of the program.\n"
-    "const numberRaceBuild = { version: '${version}+${site_version}', program: '${program_name}', "
-    "wasmBytes: ${wasm_bytes} };\n")
+    "const numberRaceBuild = { version: '${version}+${site_version}', program: '${program_name}' };\n")
 
 # index.html names the page's scripts by their hashed names.
 file(READ ${page}/index.html index)
 set(page_scripts)
-foreach(name IN ITEMS build-info.js page.js qtloader.js)
+foreach(name IN ITEMS build-info.js page.js)
     rename_hashed(${name} hashed)
     string(FIND "${index}" "<script src=\"${name}\">" at)
     if(at EQUAL -1)
@@ -115,7 +112,7 @@ foreach(name IN LISTS packable)
 endforeach()
 
 # The one-file page: index.html with its scripts inside, the program's two
-# files inside as base64 (page.js hands them to Qt's loader), the icon and the
+# files inside as base64 (page.js starts them from there), the icon and the
 # licence as data addresses, and nothing that needs a server: no manifest.
 function(base64_of file out)
     execute_process(COMMAND ${base64} --wrap=0 ${file} OUTPUT_VARIABLE encoded COMMAND_ERROR_IS_FATAL ANY)

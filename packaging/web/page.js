@@ -1,4 +1,4 @@
-// The page around the game: loading with progress, the reasons it cannot
+// The page around the game: loading, the reasons it cannot
 // start, the way into full screen, the screen readers' live region, and what
 // follows "Выход". build-info.js, written by the build, comes first.
 'use strict';
@@ -31,41 +31,58 @@ window.numberRace = (() => {
         return { wasm: bytes(wasm), js: bytes(js) };
     }
 
-    // Hands Qt's loader the program: the one-file page's own copy, or the
-    // server's, whose bytes show on the progress bar as they arrive. The
-    // browser hands them over unpacked, so the program's own size is the
-    // whole, whatever the server's compression. The loader gets the server's
-    // response itself, not a copy: the browser then compiles the program while
-    // it streams in, and keeps the compiled code for the next visit.
-    function deliverProgram(embedded) {
-        const fetchFromNetwork = window.fetch.bind(window);
-        const progress = $('progress');
-        window.fetch = async (resource, options) => {
-            // fetch takes a string, a URL or a Request; a URL's string is its address.
-            const url = resource instanceof Request ? resource.url : String(resource);
-            const name = new URL(url, location.href).pathname.split('/').pop();
-            if (embedded && name === `${numberRaceBuild.program}.wasm`)
-                return new Response(embedded.wasm, { headers: { 'Content-Type': 'application/wasm' } });
-            if (embedded && name === `${numberRaceBuild.program}.js`)
-                return new Response(embedded.js, { headers: { 'Content-Type': 'text/javascript' } });
-            const response = await fetchFromNetwork(resource, options);
-            if (!name.endsWith('.wasm') || !response.ok || !response.body)
-                return response;
-            const reader = response.clone().body.getReader();
-            let received = 0;
-            (async () => {
-                for (;;) {
-                    const { done, value } = await reader.read();
-                    if (done)
-                        break;
-                    received += value.byteLength;
-                    progress.value = Math.min(received / numberRaceBuild.wasmBytes, 1);
-                }
-                progress.value = 1;
-                $('loading-text').textContent = 'Подготовка игры…';
-            })().catch(() => {});
+    // The program's compiled code, begun at once: the browser compiles it
+    // while it streams in, and keeps the compiled code for the next visit.
+    // The compiler gets the network's own response: a copy to count its
+    // bytes on the way would take the stream through the page's JavaScript
+    // and cost the start a tenth of a second, so the bar only shows that the
+    // program is on its way. The one-file page compiles its own copy.
+    function compileProgram(embedded) {
+        if (embedded)
+            return WebAssembly.compile(embedded.wasm);
+        const address = `${numberRaceBuild.program}.wasm`;
+        const fetched = () => fetch(address).then((response) => {
+            if (!response.ok)
+                throw new Error(`${response.status} ${response.statusText} ${response.url}`.replace(/ +/g, ' '));
             return response;
-        };
+        });
+        const fromBytes = (response) => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+        if (typeof WebAssembly.compileStreaming !== 'function')
+            return fetched().then(fromBytes);
+        // A server that sends the program under another type than
+        // application/wasm is refused streaming: compile it from its bytes then.
+        return WebAssembly.compileStreaming(fetched()).catch((error) => {
+            if (!(error instanceof TypeError))
+                throw error;
+            return fetched().then(fromBytes);
+        });
+    }
+
+    // The program's JavaScript half, which defines createQtAppInstance: as a
+    // script of the page, which the browser parses while it arrives and keeps
+    // for the next visit, or from the one-file page's own copy.
+    function loadProgramScript(embedded) {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = embedded ? URL.createObjectURL(new Blob([embedded.js], { type: 'text/javascript' }))
+                                  : `${numberRaceBuild.program}.js`;
+            script.onload = resolve;
+            script.onerror = () => reject(new Error(`${numberRaceBuild.program}.js не загрузился`));
+            document.head.append(script);
+        });
+    }
+
+    // Qt draws with WebGL, and draws nothing without it. Asked once the game
+    // has had its first frame, since a context made before costs the start
+    // what it costs to make; this one is let go at once.
+    function hasWebGL() {
+        try {
+            const context = document.createElement('canvas').getContext('webgl');
+            context?.getExtension('WEBGL_lose_context')?.loseContext();
+            return !!context;
+        } catch {
+            return false;
+        }
     }
 
     function offerFullScreen() {
@@ -146,29 +163,45 @@ window.numberRace = (() => {
         $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
         offerFullScreen();
         refitOnTurnAndZoom();
-        deliverProgram(embedded);
-        const loader = QtLoader({
-            canvasElements: [$('screen')],
-            showLoader: () => setState('loading'),
-            showCanvas: () => {
+        const compiled = compileProgram(embedded);
+        const unloadable = (error) => fail(`Игру не удалось загрузить: ${error.message ?? error}. ` +
+                                           'Проверьте сеть и обновите страницу.');
+        const stopped = () => fail('Игра неожиданно остановилась. Обновите страницу, чтобы начать заново.');
+        compiled.then(() => { $('loading-text').textContent = 'Подготовка игры…'; }, unloadable);
+        loadProgramScript(embedded).then(() => createQtAppInstance({
+            // The command line: the game fills the page as the full-screen
+            // start fills a screen.
+            arguments: ['--fullscreen'],
+            qtContainerElements: [$('screen')],
+            instantiateWasm(imports, instantiated) {
+                // A program that failed to compile was told of above.
+                compiled.then((module) => WebAssembly.instantiate(module, imports)
+                    .then((instance) => instantiated(instance, module), unloadable), () => {});
+                return {};
+            },
+            // Just before the program's main: the game's window takes over the
+            // page. What can wait, waits for the game's first frame, which Qt
+            // draws in the next animation frame: the service worker's first copy
+            // of the program, which the browser compiles again to keep, would
+            // compete with the start.
+            onRuntimeInitialized() {
                 setState('running');
-                keepOffline();
+                requestAnimationFrame(() => setTimeout(() => {
+                    if (hasWebGL())
+                        keepOffline();
+                    else
+                        fail('В этом браузере нет WebGL (или он выключен для этой видеокарты), а без него ' +
+                             'игра не рисуется. Включите аппаратное ускорение в настройках браузера ' +
+                             'или откройте игру в другом браузере.');
+                }));
             },
-            showError: (text) => {
-                if (!loader.webGLSupported)
-                    fail('В этом браузере нет WebGL (или он выключен для этой видеокарты), а без него ' +
-                         'игра не рисуется. Включите аппаратное ускорение в настройках браузера ' +
-                         'или откройте игру в другом браузере.');
-                else
-                    fail('Игру не удалось загрузить: ' + text + '. Проверьте сеть и обновите страницу.');
+            onAbort: stopped,
+            // The game never ends its program itself; a status other than 0 is a fault.
+            quit: (status) => {
+                if (status !== 0)
+                    stopped();
             },
-            showExit: () => fail('Игра неожиданно остановилась. Обновите страницу, чтобы начать заново.'),
-        });
-        // Qt's loader hands these to the program as its command line: the
-        // game fills the page as the full-screen start fills a screen.
-        self.moduleConfig.arguments = ['--fullscreen'];
-        // The program's name carries its build's hash; the loader adds .js and .wasm.
-        loader.loadEmscriptenModule(numberRaceBuild.program);
+        })).catch(unloadable);
     }
 
     return {

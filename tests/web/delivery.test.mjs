@@ -13,7 +13,7 @@ before(async () => { browser = await launch('chromium'); });
 after(async () => { await browser?.close(); });
 
 // How each compilation of the program went: 'streamed' (compiled as it
-// arrived), 'whole' (Qt's loader fell back to the downloaded bytes), or
+// arrived), 'whole' (the page fell back to the downloaded bytes), or
 // 'failed to stream'.
 function watchCompiling() {
     window.compiled = [];

@@ -1,9 +1,9 @@
 // A new build put on the server, as a school's administrator replaces the
 // folder, reaches a browser that kept the old one within two reloads; no load
 // ever runs files of both; and the game running when the new build comes in
-// goes on. The new build is the same program with its page script, Qt's
-// loader and the program's JavaScript each changed to say so when they run,
-// assembled by the build's own script.
+// goes on. The new build is the same program with its page script and the
+// program's JavaScript each changed to say so when they run, assembled by the
+// build's own script.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -22,7 +22,6 @@ const mark = (what) => Buffer.from(`\n;(self.newBuildRan ??= []).push('${what}')
 function assembleNewBuild(into) {
     const old = fs.readdirSync(siteDir);
     const program = old.find((name) => /^number-race\.\w+\.js$/.test(name)).slice(0, -'.js'.length);
-    const loader = old.find((name) => /^qtloader\.\w+\.js$/.test(name));
     const programDir = path.join(into, 'program');
     const pageDir = path.join(into, 'page');
     fs.mkdirSync(programDir);
@@ -30,7 +29,6 @@ function assembleNewBuild(into) {
     fs.appendFileSync(path.join(pageDir, 'page.js'), mark('page'));
     const changed = (from, to, what) =>
         fs.writeFileSync(path.join(programDir, to), Buffer.concat([fs.readFileSync(path.join(siteDir, from)), mark(what)]));
-    changed(loader, 'qtloader.js', 'loader');
     changed(`${program}.js`, 'number-race.js', 'program');
     fs.copyFileSync(path.join(siteDir, `${program}.wasm`), path.join(programDir, 'number-race.wasm'));
     const site = path.join(into, 'site');
@@ -59,7 +57,7 @@ async function buildRun(game, fetched) {
     const ran = await game.evaluate(() => ({ version: numberRaceBuild.version,
                                               marks: (self.newBuildRan ?? []).toSorted() }));
     const which = ran.version.startsWith('new+') ? 'new' : 'old';
-    assert.deepEqual(ran.marks, which === 'new' ? ['loader', 'page', 'program'] : [],
+    assert.deepEqual(ran.marks, which === 'new' ? ['page', 'program'] : [],
                      `the scripts that ran with the ${which} build's build-info`);
     const [own, other] = (which === 'new' ? [newDir, siteDir] : [siteDir, newDir])
         .map((dir) => new Set(fs.readdirSync(dir)));
