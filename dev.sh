@@ -64,7 +64,7 @@ windows_packages=("${windows_qt_packages[@]}"
 # Firefox ESR, and WebKit's WebKitWebDriver (its MiniBrowser comes with the
 # WebKitGTK library), the last two on an Xvfb screen.
 web_qt_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build)
-web_packages=("${web_qt_packages[@]}" brotli chromium fonts-liberation2
+web_packages=("${web_qt_packages[@]}" brotli fonttools chromium fonts-liberation2
     firefox-esr webkit2gtk-driver xvfb)
 
 cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
