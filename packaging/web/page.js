@@ -1,4 +1,4 @@
-// The page around the game: loading, the reasons it cannot
+// The page around the game: starting the program, the reasons it cannot
 // start, the way into full screen, the screen readers' live region, and what
 // follows "Выход". build-info.js, written by the build, comes first.
 'use strict';
