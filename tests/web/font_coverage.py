@@ -31,8 +31,9 @@ def main():
         if lacks:
             missing[font] = ''.join(lacks)
     for font, lacks in missing.items():
-        print(f'{font} lacks {lacks!r}', file=sys.stderr)
-    print(f'{len(needed)} characters of the game in each of {len(fonts)} fonts' if not missing else 'FAILED')
+        print(f'{font} lacks {lacks!r}')
+    if not missing:
+        print(f'{len(needed)} characters of the game in each of {len(fonts)} fonts')
     return 1 if missing else 0
 
 

@@ -66,7 +66,7 @@ async function startedPage({ type = 'application/wasm', streaming = true, embedd
                     });
                 },
             },
-            createElement: (tag) => (tag === 'canvas' ? { getContext: () => ({ getExtension: () => null }) } : {}),
+            createElement: () => ({}),
             addEventListener() {},
         },
         location: new URL(origin),
@@ -95,14 +95,14 @@ async function startedPage({ type = 'application/wasm', streaming = true, embedd
             seen.answered.push(response);
             return response;
         },
-        URL: Object.assign(function (...args) { return new URL(...args); }, {
+        URL: {
             createObjectURL: (blob) => {
                 const address = `blob:${origin}${seen.blobs.size}`;
                 seen.blobs.set(address, blob);
                 return address;
             },
-        }),
-        Blob, Request, Response, ReadableStream, TypeError, Uint8Array, Promise, atob,
+        },
+        Blob, Response, ReadableStream, TypeError, Uint8Array, Promise, atob,
     };
     page.window = page;
     page.self = page;
