@@ -72,13 +72,19 @@ cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
 # A static Qt for TARGET (windows or web), built once from Debian's source and
 # kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
 # version, a changed option (comments aside), a change to the script that
-# builds it or to what else is named makes a new one. Prints its folder.
+# builds it, to any of the target's fixes (every TARGET-*.patch, which that
+# script applies) or to what else is named makes a new one. Prints its folder.
 static_qt() {  # static_qt TARGET FILE…
-    local target=$1 version hash qt lock
+    local target=$1 version hash qt lock patch patches=()
     shift
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    for patch in packaging/qt/"$target"-*.patch; do
+        [ ! -f "$patch" ] || patches+=("$patch")
+    done
+    # Each patch's name goes in too: a renamed fix applies in another order.
     hash=$({ sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "packaging/qt/$target.options"
-        cat packaging/qt/build-qt.sh "$@"; } |
+        cat packaging/qt/build-qt.sh "$@"
+        for patch in "${patches[@]}"; do echo "${patch##*/}"; cat "$patch"; done; } |
         sha256sum | cut -c1-12)
     qt=$cache/qt-${version//[:+~]/_}-$target-static-$hash
     mkdir -p "$cache"
@@ -110,7 +116,7 @@ windows_qt() {
 
 web_qt() {
     install_missing "${web_qt_packages[@]}" >&2
-    static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh packaging/qt/web-*.patch
+    static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh
 }
 
 build() {  # build DIR [cmake options…]

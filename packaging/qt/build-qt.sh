@@ -15,7 +15,9 @@ main() {
     target=${1:?usage: build-qt.sh windows|web PREFIX}
     prefix=$(realpath -m "${2:?usage: build-qt.sh windows|web PREFIX}")
     [ -f "$here/$target.options" ] || { echo "build-qt.sh: no options for '$target'" >&2; exit 2; }
-    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    # The source's version, not the binary's: a binNMU (+b1) or a local
+    # rebuild of qt6-base has no source package of its own version.
+    version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
     mkdir -p "${prefix%/*}"
     work=$(mktemp -d "${prefix%/*}/qt-build.XXXXXX")
     # shellcheck disable=SC2064  # expanded now: $work is local
