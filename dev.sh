@@ -172,6 +172,15 @@ require_committed() {  # require_committed [COMMIT]
     fi
 }
 
+# The project's version as CMake read it when it configured DIR: the one the
+# packages built there carry in their names.
+project_version() {  # project_version DIR
+    local version
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")
+    [ -n "$version" ] || { echo "$0: $1/CMakeCache.txt names no project version" >&2; exit 1; }
+    echo "$version"
+}
+
 # A private X screen for the tests, gone when this script ends.
 start_xvfb() {  # start_xvfb [WIDTHxHEIGHTxDEPTH]
     local display_file
@@ -248,9 +257,12 @@ windows)
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program
     # alone, the installer, the ZIP, and the MSI for school IT.
+    # The version as CMake read it from the project: the packages of an older
+    # version may still lie in the build folder.
+    name=number-race-$(project_version "$out")-win64
     mkdir -p "$out/dist"
     x86_64-w64-mingw32-strip -o "$out/dist/number-race.exe" "$out/number-race.exe"
-    cp "$out"/number-race-*-win64.exe "$out"/number-race-*-win64.zip "$out"/number-race-*-win64.msi "$out/dist/"
+    cp "$out/$name.exe" "$out/$name.zip" "$out/$name.msi" "$out/dist/"
     ls -l "$out/dist"
     ;;
 web)
@@ -282,10 +294,7 @@ web)
     # What a school's server gets, once it has passed: the page's files with
     # their packed copies, the one-file page for a disk, and the same in a ZIP
     # with the game's source that the GPL asks for beside them.
-    # The version as CMake read it from the project, for the files' names.
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
-    [ -n "$version" ] || { echo "$0 web: $out/CMakeCache.txt names no project version" >&2; exit 1; }
-    name=number-race-$version
+    name=number-race-$(project_version "$out")
     # Again: the tree may have changed while it was building.
     require_committed "$built"
     mkdir -p "$out/dist"

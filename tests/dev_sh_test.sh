@@ -4,8 +4,11 @@
 # test failed, whether or not Wine's server has already quit by itself at the
 # end, and no server it started may outlive it. The web build, whose source
 # goes beside it, is made only from a git checkout with nothing uncommitted.
-# A static Qt is built once, even when two ask for it at once, and CI's run
-# leaves none of its background Qt builds behind.
+# A static Qt is built once, even when two ask for it at once, anew when a
+# fix of its target changes, from the source of the installed Qt's version;
+# CI's run starts the Qt builds in the background from a checkout whose path
+# may hold any character, and leaves none of them behind. The Windows
+# packages shipped are the version just built, whatever else lies beside them.
 #   dev_sh_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(realpath "${1:?usage: dev_sh_test.sh SOURCE_DIR}")
@@ -18,7 +21,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A checkout with dev.sh and what it reads, and a Qt "build" that is instant.
-checkout=$work/checkout
+# Its path has a space and a quote, as a teacher's folder may.
+checkout="$work/Mrs O'Brien's checkout"
 mkdir -p "$checkout/tests/web"
 cp "$src/dev.sh" "$checkout/"
 cp -r "$src/packaging" "$src/.ci" "$checkout/"
@@ -46,6 +50,8 @@ stub wineboot 'exit 0'
 stub x86_64-w64-mingw32-strip 'touch "$2"'
 stub emcc 'echo "emcc 3.1.6"'
 stub npm 'exit 0'
+# What CI starts in the background, as a list of the commands it lowers.
+stub nice 'mkdir -p "$NUMBER_RACE_CACHE" && echo "$*" >>"$NUMBER_RACE_CACHE/lowered"; exec /usr/bin/nice "$@"'
 # The tests pass unless told otherwise.
 stub ctest 'exit "${STUB_CTEST_STATUS:-0}"'
 # A long-lived server, as Xvfb and Wine's server are, findable by the marker.
@@ -74,6 +80,8 @@ out=$checkout/build-windows
 mkdir -p "$out/wine"
 touch "$out/wine/.fonts-mapped" "$out/number-race.exe" \
     "$out/number-race-1.0.0-win64.exe" "$out/number-race-1.0.0-win64.zip" "$out/number-race-1.0.0-win64.msi"
+# And the packages of the version before, still lying there: they must not ship.
+touch "$out/number-race-0.9.0-win64.exe" "$out/number-race-0.9.0-win64.zip" "$out/number-race-0.9.0-win64.msi"
 # What the web build would have made.
 web=$checkout/build-web
 mkdir -p "$web/site"
@@ -131,6 +139,9 @@ for c in "${cases[@]}"; do
         verdict="left running: $left"
     elif [ "$command" = windows ] && [ "$ctest_status" != 0 ] && [ -e "$out/dist" ]; then
         verdict="filled dist/ though a test failed"
+    elif [ "$command" = windows ] && [ "$expected" = 0 ] &&
+        [ "$(cd "$out/dist" 2>/dev/null && ls | tr '\n' ' ')" != "number-race-1.0.0-win64.exe number-race-1.0.0-win64.msi number-race-1.0.0-win64.zip number-race.exe " ]; then
+        verdict="dist/ holds $(cd "$out/dist" 2>/dev/null && ls | tr '\n' ' '), not this version's program and three packages"
     elif [ "$command" = web ] && [ "$expected" = 0 ] &&
         ! tar -tzf "$web/dist/number-race-1.0.0-source.tar.gz" 2>/dev/null | grep -x 'number-race-1.0.0/dev.sh' >/dev/null; then
         verdict="left no source archive of the commit named after the version"
@@ -148,10 +159,14 @@ for c in "${cases[@]}"; do
 done
 
 # A static Qt is built once and kept; a change to the script that builds it,
-# or for the web to the emscripten set-up it builds with, builds it anew.
+# a fix of the target's that it applies, new or changed, or for the web the
+# emscripten set-up it builds with, builds it anew.
 rebuilds=(
     "windows packaging/qt/build-qt.sh"
+    "windows packaging/qt/windows-first-fix.patch"
     "web packaging/qt/build-qt.sh"
+    "web packaging/qt/web-touch.patch"
+    "web packaging/qt/web-new-fix.patch"
     "web packaging/web/emsdk-env.sh"
 )
 builds() { grep -c "^$1\$" "$work/cache/built" 2>/dev/null || true; }
@@ -161,7 +176,8 @@ for r in "${rebuilds[@]}"; do
     counts=()
     for step in first again changed; do
         if [ "$step" = changed ]; then
-            cp "$checkout/$file" "$work/unchanged"
+            rm -f "$work/unchanged"
+            [ ! -e "$checkout/$file" ] || cp "$checkout/$file" "$work/unchanged"
             echo "# changed" >>"$checkout/$file"
         fi
         git_tree clean
@@ -169,7 +185,7 @@ for r in "${rebuilds[@]}"; do
             "$checkout/dev.sh" "$command" </dev/null >"$work/log" 2>&1 || true
         counts+=("$(builds "$command")")
     done
-    mv "$work/unchanged" "$checkout/$file"
+    if [ -e "$work/unchanged" ]; then mv "$work/unchanged" "$checkout/$file"; else rm "$checkout/$file"; fi
     if [ "${counts[*]}" != "1 1 2" ]; then
         echo "FAIL ./dev.sh $command, $file changed: Qt built ${counts[*]} times in turn, not 1 1 2"
         sed 's/^/    /' "$work/log"
@@ -196,6 +212,21 @@ if [ "${statuses[*]}" != "0 0" ] || [ "$(builds windows)" != 1 ]; then
     failures=$((failures + 1))
 fi
 others=1
+
+# The static Qt's source is fetched by the source package's version: a
+# binNMU's binary version (+b1) names no source.
+qtbin=$work/qt-bin
+mkdir -p "$qtbin"
+printf '#!/usr/bin/env bash\ncase "$*" in *source:Version*) echo 6.4.2+dfsg-10 ;; *) echo 6.4.2+dfsg-10+b1 ;; esac\n' >"$qtbin/dpkg-query"
+printf '#!/usr/bin/env bash\necho "$*" >>"%s/apt-get.log"\n[ "$1" != source ]\n' "$work" >"$qtbin/apt-get"
+chmod +x "$qtbin/dpkg-query" "$qtbin/apt-get"
+PATH="$qtbin:$PATH" "$src/packaging/qt/build-qt.sh" windows "$work/qt-from-binnmu" >"$work/log" 2>&1 || true
+if ! grep -qx -- '-qq qt6-base=6.4.2+dfsg-10' <(sed -n 's/^source //p' "$work/apt-get.log" 2>/dev/null); then
+    echo "FAIL build-qt.sh asked apt for another source than qt6-base=6.4.2+dfsg-10:"
+    sed 's/^/    /' "$work/apt-get.log" "$work/log"
+    failures=$((failures + 1))
+fi
+others=$((others + 1))
 
 # CI's run: it passes when all passes; when a step fails it fails, and the
 # Qt builds it started in the background stop with it; a Qt whose build
@@ -224,6 +255,10 @@ for r in "${runs[@]}"; do
         echo "FAIL .ci/run with ctest $ctest_status left running: $left"
         failures=$((failures + 1))
         pkill -f "$marker" 2>/dev/null || true
+    elif ! grep -qxF -- "-n 19 $checkout/.ci/../dev.sh qt windows" "$work/cache/lowered" 2>/dev/null; then
+        echo "FAIL .ci/run with ctest $ctest_status did not start the Windows Qt's build in the background"
+        sed 's/^/    /' "$work/log"
+        failures=$((failures + 1))
     elif [ "$qt" = fails ] && [ "$(builds windows)" != 1 ]; then
         echo "FAIL .ci/run built the failing Windows Qt $(builds windows) times, not once"
         sed 's/^/    /' "$work/log"
