@@ -212,12 +212,12 @@ test)
     build build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     # Again with AddressSanitizer and UndefinedBehaviorSanitizer; valgrind,
-    # the package and the test of this script, which runs nothing built, need
-    # no second run.
+    # the package, the test of this script and the compile against a Qt in a
+    # namespace, which run nothing built, need no second run.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNUMBER_RACE_SANITIZE=ON
     LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
-        --label-exclude memcheck --exclude-regex 'package|dev_sh'
+        --label-exclude memcheck --exclude-regex 'package|dev_sh|namespace'
     ;;
 windows)
     install_missing "${windows_packages[@]}"

@@ -11,7 +11,7 @@
 
 #include <array>
 
-class QWidget;
+QT_FORWARD_DECLARE_CLASS(QWidget)
 class TForm1;
 
 namespace bench {

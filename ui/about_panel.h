@@ -2,13 +2,13 @@
 
 #include <QGroupBox>
 
-class QLabel;
-class QPushButton;
+QT_FORWARD_DECLARE_CLASS(QLabel)
+QT_FORWARD_DECLARE_CLASS(QPushButton)
 
 // The About panel: a frame with its caption in the top edge, filled with one
 // colour right up to the frame, holding the program's purpose, its credits
 // and an OK button. It places, measures and focuses its own contents; the
-// window only opens it and learns when it has closed.
+// window opens it, hears when OK is pressed, and hides it.
 //
 // It draws frame and caption itself, because the styles differ here: Fusion
 // draws the frame from an image whose centre shades the fill, and places the
@@ -29,13 +29,12 @@ public:
     // Shows the panel with the keyboard focus on its OK button.
     void open();
 
-    // The frame's two lines: the shadow outside, the light inside.
-    QColor shadowColour() const;
-    QColor lightColour() const;
-
 signals:
-    // Hidden again, by its button, a key or the window. Its button may still
-    // hold the keyboard focus: where that goes is the window's to say.
+    // OK pressed, by a click, a touch or a key that stands for it (Return,
+    // Enter, Escape, Space). The panel stays: hiding it is the window's.
+    void accepted();
+    // Hidden again, by the window. Its button may still hold the keyboard
+    // focus: where that goes is the window's to say.
     void closed();
 
 protected:
@@ -45,6 +44,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The frame's two lines: the shadow outside, the light inside.
+    QColor shadowColour() const;
+    QColor lightColour() const;
+
     QLabel *m_tools = nullptr;    // measured when the panel first opens
     QLabel *m_authors = nullptr;  // likewise
     QPushButton *m_ok = nullptr;

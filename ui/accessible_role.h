@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 
-class QWidget;
+QT_FORWARD_DECLARE_CLASS(QWidget)
 
 namespace ui {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <chrono>
 
-class QTimer;
-class QWidget;
+QT_FORWARD_DECLARE_CLASS(QTimer)
+QT_FORWARD_DECLARE_CLASS(QWidget)
 
 // What a screen reader should say when nothing it follows changes by itself:
 // a number found, say. Orca ignores name changes of plain labels, but it

@@ -8,7 +8,8 @@
 
 // One number of a board. It reports a press as soon as it happens: a child
 // at the whiteboard means the touch, not the lifting of the finger, and two
-// quick taps are two touches, never a double-click.
+// quick taps are two touches: the second press of a double-click reaches
+// mousePressEvent() too, through QWidget's own mouseDoubleClickEvent().
 class CellLabel : public PictureLabel
 {
     Q_OBJECT
@@ -39,7 +40,6 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QPalette paletteFor(const race::Cell &cell) const;

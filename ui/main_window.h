@@ -13,9 +13,9 @@ class AboutPanel;
 class Announcer;
 class CellLabel;
 class PictureLabel;
-class QAction;
-class QLabel;
-class QMenu;
+QT_FORWARD_DECLARE_CLASS(QAction)
+QT_FORWARD_DECLARE_CLASS(QLabel)
+QT_FORWARD_DECLARE_CLASS(QMenu)
 
 // The game's one window: both boards, their titles, counters and result
 // banners, the menu and the About panel. The race owns the game; the window

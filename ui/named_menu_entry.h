@@ -1,7 +1,9 @@
 #pragma once
 
-class QAction;
-class QString;
+#include <QtGlobal>
+
+QT_FORWARD_DECLARE_CLASS(QAction)
+QT_FORWARD_DECLARE_CLASS(QString)
 
 namespace ui {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-class QString;
+#include <QtGlobal>
+
+QT_FORWARD_DECLARE_CLASS(QString)
 
 // What the game needs from where it runs beyond what Qt gives it: nothing on
 // a desktop; in a browser, the page around the game. One of platform_*.cpp

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-class QScreen;
-class QWidget;
+QT_FORWARD_DECLARE_CLASS(QScreen)
+QT_FORWARD_DECLARE_CLASS(QWidget)
 
 // Where a window of the given size stands centred in an area; the halves are
 // truncated toward zero.

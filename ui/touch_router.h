@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
-class QTouchEvent;
-class QWidget;
-class QWindow;
+QT_FORWARD_DECLARE_CLASS(QTouchEvent)
+QT_FORWARD_DECLARE_CLASS(QWidget)
+QT_FORWARD_DECLARE_CLASS(QWindow)
 
 // Turns the raw touches of a board's window into presses of what lies under
 // each finger. Every touch point counts on its own, once, where it comes
