@@ -5,6 +5,7 @@
 #include "about_panel.h"
 #include "window_driver.h"
 
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -38,6 +39,8 @@ class AboutPanelTest : public QObject
 private slots:
     void aboutPanelIsOneColourInsideItsFrameInEveryStyle_data();
     void aboutPanelIsOneColourInsideItsFrameInEveryStyle();
+    void okAndItsKeysGoThroughTheWindowsHandler_data();
+    void okAndItsKeysGoThroughTheWindowsHandler();
 };
 
 void AboutPanelTest::aboutPanelIsOneColourInsideItsFrameInEveryStyle_data()
@@ -78,9 +81,8 @@ void AboutPanelTest::aboutPanelIsOneColourInsideItsFrameInEveryStyle()
     QVERIFY(allAbout(QRect(captionRight + 2, 0, 612 - captionRight - 2, 14)));
 
     // The etched frame: a shadow line and a light line on each side, both clear on the fill.
-    const QColor shadow = panel->shadowColour();
-    const QColor light = panel->lightColour();
-    QVERIFY(shadow != about && light != about);
+    const QColor shadow(0x40, 0x40, 0x7f);  // the fill's colour at half its brightness
+    const QColor light(0xff, 0xff, 0xff);
     for (int y : {40, 120, 200}) {
         QCOMPARE(seen.pixelColor(0, y), shadow);
         QCOMPARE(seen.pixelColor(1, y), light);
@@ -111,6 +113,39 @@ void AboutPanelTest::aboutPanelIsOneColourInsideItsFrameInEveryStyle()
         // Only a glyph's edge may happen to match the line's colour.
         QVERIFY(count(seen, QRect(captionBox.left(), y, captionBox.width(), 1), y == 14 ? shadow : light) <
                 captionBox.width() / 10);
+    }
+}
+
+void AboutPanelTest::okAndItsKeysGoThroughTheWindowsHandler_data()
+{
+    QTest::addColumn<int>("key");  // none: a click on OK
+    QTest::newRow("click") << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void AboutPanelTest::okAndItsKeysGoThroughTheWindowsHandler()
+{
+    QFETCH(int, key);
+    Window w;
+    auto *panel = w.control<AboutPanel>("GroupBox1");
+    QSignalSpy accepted(panel, &AboutPanel::accepted);
+    // Twice: the second time the button still has the focus from the first.
+    for (int round = 1; round <= 2; ++round) {
+        w.about();
+        QVERIFY(panel->isVisible());
+        QTRY_VERIFY(w.control("Button1")->hasFocus());
+        if (key) {
+            w.key(Qt::Key(key));
+        } else {
+            auto *ok = w.control("Button1");
+            w.click(ok->mapTo(w.client(), ok->rect().center()));
+        }
+        // The panel says OK was pressed, and the window hides it.
+        QCOMPARE(accepted.count(), round);
+        QVERIFY(!panel->isVisible());
     }
 }
 

@@ -67,7 +67,7 @@ AboutPanel::AboutPanel(QWidget *parent)
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_ok->setFont(ui::pixelFont(ui::Arial, 24, true));
     m_ok->setGeometry(QRect(contentsRect().topLeft() + QPoint(526, 161), QSize(59, 31)));
-    connect(m_ok, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_ok, &QPushButton::clicked, this, &AboutPanel::accepted);
 }
 
 void AboutPanel::open()
@@ -147,7 +147,8 @@ void AboutPanel::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-        hide();
+        // As if OK were pressed, wherever the focus is in the panel.
+        m_ok->click();
         event->accept();
         return;
     default:

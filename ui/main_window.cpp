@@ -110,6 +110,7 @@ TForm1::TForm1(QWidget *parent)
     createBoard(Side::Right);
     createLabels();
     m_about = new AboutPanel(m_client);
+    connect(m_about, &AboutPanel::accepted, this, &TForm1::Button1Click);
     // The panel's button may still hold the focus as it closes, and a screen
     // reader would go on saying it is there: the window takes it back, which
     // tells the screen reader so, and lets it go again. (Kept, the window would
