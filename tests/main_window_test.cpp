@@ -21,6 +21,28 @@ QSize bannerSizeFor(const QLabel *banner)
     return banner->sizeHint().expandedTo(QSize(360, 63));
 }
 
+// Counts the events of one type that reach an object.
+class EventCount : public QObject
+{
+public:
+    EventCount(QObject *watched, QEvent::Type type)
+        : m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Side)
@@ -54,7 +76,7 @@ private slots:
     void levelEntriesGreyOutTheCurrentLevel_data();
     void levelEntriesGreyOutTheCurrentLevel();
     void exitEntryEndsTheEventLoop();
-    void quickSuccessiveClicksAllCount();
+    void secondPressOfADoubleClickCounts();
     void f10OpensTheMenuBarsFirstMenu();
 };
 
@@ -530,15 +552,35 @@ void MainWindowTest::exitEntryEndsTheEventLoop()
     QVERIFY(!w->isVisible());
 }
 
-void MainWindowTest::quickSuccessiveClicksAllCount()
+void MainWindowTest::secondPressOfADoubleClickCounts()
 {
     Window w;
-    // No delay between clicks: pairs of presses arrive as double-clicks.
-    for (int n = 2; n <= 50; ++n) {
-        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
-                          w.client()->mapTo(&*w, centreOf(Side::Right, n)), 0);
-    }
-    QCOMPARE(w.counter(Side::Right), QStringLiteral("50"));
+    QWindow *window = w->windowHandle();
+    const EventCount doubleClicks(w.control("Ll3"), QEvent::MouseButtonDblClick);
+    // A press and release on the left 3 at a time of our own: QTest's clicks
+    // are always half a second apart, which never makes a double-click.
+    const QPoint at = w.inWindow(centreOf(Side::Left, 3));
+    const auto clickAt = [&](int time) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at),
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                                type, {}, time);
+        QCoreApplication::processEvents();
+    };
+    const int start = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+
+    // Too early, a wrong number; a finger then finds the 2; the 3 again at
+    // once is the second press of a double-click, and the right number now.
+    clickAt(start);
+    QCOMPARE(w.counter(Side::Left), QString());
+    // Qt keeps every device till the end: one for the whole run.
+    static QPointingDevice *const finger = QTest::createTouchDevice();
+    w.tap(finger, Side::Left, 2);
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));
+    clickAt(start + 50);
+    QCOMPARE(doubleClicks.count, 1);
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("3"));
+    QTest::lastMouseTimestamp = start + 50 + QTest::mouseDoubleClickInterval;
 }
 
 void MainWindowTest::f10OpensTheMenuBarsFirstMenu()

@@ -100,9 +100,3 @@ void CellLabel::mousePressEvent(QMouseEvent *event)
     }
     PictureLabel::mousePressEvent(event);
 }
-
-void CellLabel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The second press of a quick pair arrives as a double-click: it is a touch all the same.
-    mousePressEvent(event);
-}
