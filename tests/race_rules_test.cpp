@@ -97,7 +97,7 @@ TEST(FreshRace, ShowsNumberColourOnCellColourWithNothingFound)
         EXPECT_EQ(race.counterText(side), "");
         EXPECT_FALSE(race.banner(side).visible);
         for (int n = FirstNumber; n <= LastNumber; ++n)
-            EXPECT_EQ(race.cell(side, n), (Cell{NumberColor, CellColor, true})) << n;
+            EXPECT_EQ(race.cell(side, n), (Cell{DarkGrey, Beige, true})) << n;
     }
     EXPECT_EQ(race.winner(), std::nullopt);
 }
@@ -254,8 +254,8 @@ TEST(NewGameAfterWin, KeepsTheHiddenBannersTexts)
     Race race;
     ASSERT_TRUE(playUpTo(race, Side::Right, 50));
     race.NewGame();
-    EXPECT_EQ(race.banner(Side::Right), (Banner{false, WonText, FoundColor}));
-    EXPECT_EQ(race.banner(Side::Left), (Banner{false, LostText, LostColor}));
+    EXPECT_EQ(race.banner(Side::Right), (Banner{false, WonText, Green}));
+    EXPECT_EQ(race.banner(Side::Left), (Banner{false, LostText, Red}));
 }
 
 class SelectLevel : public testing::TestWithParam<std::tuple<Level, Level>> {};
@@ -277,7 +277,7 @@ TEST_P(SelectLevel, DisablesExactlyTheChosenEntryAndMarksOnlyAtVeryEasy)
         for (int n = FirstNumber; n <= LastNumber; ++n) {
             Cell expected = before.cell(side, n);
             if (to == Level::VeryEasy && n == FirstNumber)
-                expected.color = HintColor;  // whatever the progress
+                expected.color = Yellow;  // whatever the progress
             EXPECT_EQ(race.cell(side, n), expected) << name(side) << " " << n;
         }
     }
@@ -295,22 +295,22 @@ TEST(LevelChange, MidRaceHintsStayUntilNewGame)
     Race race;
     ASSERT_TRUE(playUpTo(race, Side::Left, 10));
     race.SelectLevel(Level::VeryEasy);
-    EXPECT_EQ(race.cell(Side::Left, 11).color, CellColor);  // not highlighted by the switch
+    EXPECT_EQ(race.cell(Side::Left, 11).color, Beige);  // not highlighted by the switch
 
     ASSERT_TRUE(race.NumberClick(Side::Left, 11));
-    EXPECT_EQ(race.cell(Side::Left, 11).color, CellColor);
-    EXPECT_EQ(race.cell(Side::Left, 12).color, HintColor);
+    EXPECT_EQ(race.cell(Side::Left, 11).color, Beige);
+    EXPECT_EQ(race.cell(Side::Left, 12).color, Yellow);
 
     for (Level next : {Level::Easy, Level::Hard}) {
         race.SelectLevel(next);
         for (Side side : Sides)
-            EXPECT_EQ(race.cell(side, 2).color, HintColor) << name(next);
-        EXPECT_EQ(race.cell(Side::Left, 12).color, HintColor) << name(next);
+            EXPECT_EQ(race.cell(side, 2).color, Yellow) << name(next);
+        EXPECT_EQ(race.cell(Side::Left, 12).color, Yellow) << name(next);
     }
     race.NewGame();
     for (Side side : Sides) {
         for (int n = FirstNumber; n <= LastNumber; ++n)
-            EXPECT_EQ(race.cell(side, n).color, CellColor);
+            EXPECT_EQ(race.cell(side, n).color, Beige);
     }
 }
 
@@ -320,9 +320,9 @@ TEST(LevelChange, HardAfterEasyBlackensOnlyFromTheNextTouch)
     ASSERT_TRUE(playUpTo(race, Side::Left, 5));
     race.SelectLevel(Level::Hard);
     ASSERT_TRUE(race.NumberClick(Side::Left, 6));
-    EXPECT_EQ(race.cell(Side::Left, 4).fontColor, FoundColor);  // earlier marks stay
-    EXPECT_EQ(race.cell(Side::Left, 5).fontColor, clBlack);
-    EXPECT_EQ(race.cell(Side::Left, 6).fontColor, FoundColor);
+    EXPECT_EQ(race.cell(Side::Left, 4).fontColor, Green);  // earlier marks stay
+    EXPECT_EQ(race.cell(Side::Left, 5).fontColor, Black);
+    EXPECT_EQ(race.cell(Side::Left, 6).fontColor, Green);
 }
 
 TEST(NumberClick, RejectsNumbersWithNoCellAndChangesNothing)
