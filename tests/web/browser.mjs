@@ -65,12 +65,22 @@ const types = {
 // Counts what it sent, so a test can tell a reload that reached it from one
 // that did not, and lists the names it was asked for and how each was sent.
 // cacheControl is what it tells the browser of keeping its answers;
+// redirects maps names to the addresses it sends them on to (301);
 // switchTo(dir) puts another build on the same address, as an update does.
-export async function serve(dir = siteDir, { cacheControl = 'no-cache' } = {}) {
+export async function serve(dir = siteDir, { cacheControl = 'no-cache', redirects = {} } = {}) {
     const stats = { requests: 0, bytesSent: 0, asked: [], sent: [] };
     const server = http.createServer((request, response) => {
         stats.requests += 1;
-        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+        const asked = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
+        // A name the host sends on to another address, as static hosts with
+        // "pretty URLs" send index.html to its folder's.
+        if (asked in redirects) {
+            stats.asked.push(asked);
+            stats.sent.push({ name: asked, status: 301 });
+            response.writeHead(301, { 'Location': redirects[asked], 'Cache-Control': cacheControl }).end();
+            return;
+        }
+        const name = asked || 'index.html';
         stats.asked.push(name);
         const file = path.join(dir, name);
         if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {

@@ -63,3 +63,23 @@ test('a first visit takes the program once, packed, compiled as it streams; the 
              await server.close();
          }
      });
+
+test('on a host that sends index.html on to its folder, the page loads through the service worker too',
+     async () => {
+         const server = await serve(siteDir, { redirects: { 'index.html': '/' } });
+         try {
+             const game = await openGame(browser, `${server.url}index.html`);
+             await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+             assert.ok(server.stats.sent.some((s) => s.name === 'index.html' && s.status === 301),
+                       'the server sent index.html on');
+             // Loaded again by the same name, the page comes from the service
+             // worker's copy, and the game starts.
+             await game.tab.native.goto(`${server.url}index.html`);
+             await game.waitForBoards();
+             assert.ok(await game.evaluate(() => navigator.serviceWorker.controller !== null));
+             assert.deepEqual(await game.errors(), []);
+             await game.close();
+         } finally {
+             await server.close();
+         }
+     });
