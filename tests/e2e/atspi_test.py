@@ -176,14 +176,40 @@ class Heard:
         check(not dropped, "%s: a screen reader %.1f s behind would drop %r" % (what, ORCA_LAG, dropped))
 
 
+def below(root):
+    """Every object below root, level by level."""
+    level = [root]
+    while level:
+        level = [child for parent in level for child in parent if child is not None]
+        yield from level
+
+
+def search(root, predicate):
+    return next((o for o in below(root) if predicate(o)), None)
+
+
 def lookup(root, role, name):
-    return pyatspi.findDescendant(root, lambda o: o.getRole() == role and o.name == name, breadth_first=True)
+    """The object if it is there now. An object may go while the tree is read
+    (a menu closing), and a reply may be late on a busy machine: either is an
+    object not found this time, where pyatspi's own search would go on and
+    pass over the part of the tree it could not read."""
+    try:
+        return search(root, lambda o: o.getRole() == role and o.name == name)
+    except GLib.Error:
+        return None
 
 
 def find(root, role, name):
-    match = lookup(root, role, name)
-    check(match is not None, "no %s named %r in the tree" % (role, name))
-    return match
+    """The object, waited for as the tree settles."""
+    found = None
+
+    def there():
+        nonlocal found
+        found = lookup(root, role, name)
+        return found is not None
+
+    check(pump(there), "no %s named %r in the tree" % (role, name))
+    return found
 
 
 def showing(obj):
@@ -247,7 +273,7 @@ def session(program):
                   "a cell of %s is not on %r" % (PLAYERS[side], board.name))
         banners = [find(frame, pyatspi.ROLE_LABEL, "%s: %s" % (player, WON)) for player in PLAYERS]
         # The level in force, which its greyed entry cannot say.
-        check(pyatspi.findDescendant(root, lambda o: o.name == LEVEL % "Простой") is not None,
+        check(search(root, lambda o: o.name == LEVEL % "Простой") is not None,
               "no menu says the level in force")
         panel = find(frame, pyatspi.ROLE_PANEL, ABOUT)
         for hidden in banners + [panel]:
@@ -255,8 +281,8 @@ def session(program):
         # Orca speaks a focused object with the panel around it: its name and
         # the labels inside it that label nothing.
         check(find(panel, pyatspi.ROLE_PUSH_BUTTON, "OK").parent == panel, "OK is not in the About panel")
-        texts = [label.name for label in pyatspi.findAllDescendants(
-            panel, lambda o: o.getRole() == pyatspi.ROLE_LABEL and not o.getRelationSet())]
+        texts = [label.name for label in below(panel)
+                 if label.getRole() == pyatspi.ROLE_LABEL and not label.getRelationSet()]
         check(len(texts) == 3 and PURPOSE in texts[0],
               "the About panel holds %r, not its three texts" % texts)
 
@@ -310,6 +336,10 @@ def main():
     if len(sys.argv) != 2:
         print("usage: atspi_test.py PROGRAM", file=sys.stderr)
         return 2
+    # A reply the program is still busy with is waited for, as long as any
+    # step of the test would wait, instead of failing after libatspi's 0.8 s:
+    # on a loaded machine the program's replies can take longer than that.
+    pyatspi.setTimeout(int(PATIENCE * 1000), -1)
     launcher = start_accessibility_bus()
     try:
         session(sys.argv[1])
