@@ -1,0 +1,492 @@
+#!/usr/bin/python3
+"""Headless GNOME (mutter) Wayland session for testing number-race by pixels.
+
+Starts a private session bus, PipeWire, WirePlumber and
+`mutter --headless --wayland` with N virtual monitors; sets scales and the
+layout mode through org.gnome.Mutter.DisplayConfig; grabs monitor frames as
+PNG through org.gnome.Mutter.ScreenCast + PipeWire (gst-launch-1.0); injects
+pointer, touch and key input through org.gnome.Mutter.RemoteDesktop.
+
+Debian 12 packages: mutter xwayland pipewire wireplumber gstreamer1.0-pipewire
+gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good (pngenc)
+python3-gi gir1.2-glib-2.0 dbus-daemon
+dconf-gsettings-backend (dconf-service) gsettings-desktop-schemas.
+
+Try it (coordinates are the monitor's logical ones; frames are device pixels):
+  mutter_session.py --monitor 3840x2160 --scale 2 --layout logical \
+      'run:PROGRAM --fullscreen' wait:4 shot:0:OUT.png click:0:320:420 key:F11
+Call configure() (--scale/--layout) before launching programs.
+"""
+
+import argparse
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Gio", "2.0")
+gi.require_version("GLib", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+BTN_LEFT = 272
+KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59,
+            "LEFTSHIFT": 42, "Q": 16}
+LAYOUT_LOGICAL = 1
+LAYOUT_PHYSICAL = 2
+
+_MUTTER = "org.gnome.Mutter"
+_DC = ("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+_RD = ("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
+_SC = ("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast")
+
+
+class SessionError(RuntimeError):
+    pass
+
+
+def _descendants(pid):
+    """All live descendant pids of pid (read from /proc)."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        ppid = int(stat.rsplit(")", 1)[1].split()[1])
+        children.setdefault(ppid, []).append(int(entry))
+    out, todo = [], [pid]
+    while todo:
+        for c in children.get(todo.pop(), []):
+            out.append(c)
+            todo.append(c)
+    return out
+
+
+class MutterSession:
+    """One headless mutter session. Use as a context manager."""
+
+    def __init__(self, monitors=((1920, 1080),), scale_monitor_framebuffer=False,
+                 xwayland=True, cursor_mode=0, verbose=False):
+        self.monitor_sizes = [tuple(m) for m in monitors]
+        self.scale_monitor_framebuffer = scale_monitor_framebuffer
+        self.xwayland = xwayland
+        self.cursor_mode = cursor_mode  # 0 hidden, 1 embedded, 2 metadata
+        self.verbose = verbose
+        self.dir = None
+        self.env = None          # environment for programs in the session
+        self.bus = None
+        self.procs = []          # (name, Popen), in start order
+        self.streams = []        # per monitor: dict(connector, path, node)
+        self.rd_session = None
+        self.sc_session = None
+        self.start_seconds = None
+
+    # ---------- life cycle ----------
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def _log(self, *a):
+        if self.verbose:
+            print("[mutter_session]", *a, file=sys.stderr, flush=True)
+
+    def _spawn(self, name, argv, env, **kw):
+        log = open(os.path.join(self.dir, name + ".log"), "wb")
+        p = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                             stdout=log, stderr=subprocess.STDOUT,
+                             start_new_session=True, **kw)
+        log.close()
+        self.procs.append((name, p))
+        self._log("started", name, p.pid)
+        return p
+
+    def start(self):
+        t0 = time.monotonic()
+        self.dir = tempfile.mkdtemp(prefix="mutter-session-")
+        run = os.path.join(self.dir, "run")
+        home = os.path.join(self.dir, "home")
+        os.mkdir(run, 0o700)
+        os.mkdir(home, 0o700)
+        os.chmod(run, 0o700)
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                             "XDG_SESSION_TYPE", "QT_QPA_PLATFORM", "GDK_BACKEND",
+                             "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR")}
+        base.update(XDG_RUNTIME_DIR=run, HOME=home,
+                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                    XDG_STATE_HOME=os.path.join(home, ".local/state"),
+                    GSETTINGS_BACKEND="dconf",
+                    LP_NUM_THREADS="1")  # llvmpipe: keep CPU use modest
+
+        # 1. private session bus
+        r, w = os.pipe()
+        self._spawn("dbus", ["dbus-daemon", "--session", "--nofork",
+                             "--nopidfile", f"--print-address={w}"],
+                    base, pass_fds=(w,))
+        os.close(w)
+        addr = b""
+        while not addr.endswith(b"\n"):
+            chunk = os.read(r, 4096)
+            if not chunk:
+                raise SessionError("dbus-daemon gave no address")
+            addr += chunk
+        os.close(r)
+        base["DBUS_SESSION_BUS_ADDRESS"] = addr.decode().strip()
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            base["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+        # 2. settings before mutter reads them (dconf-service is bus-activated)
+        feats = "['scale-monitor-framebuffer']" if self.scale_monitor_framebuffer else "[]"
+        subprocess.run(["gsettings", "set", "org.gnome.mutter",
+                        "experimental-features", feats], env=base, check=True,
+                       timeout=30)
+
+        # 3. PipeWire + WirePlumber on the same bus
+        self._spawn("pipewire", ["pipewire"], base)
+        self._wait(lambda: os.path.exists(os.path.join(run, "pipewire-0")),
+                   10, "pipewire socket")
+        self._spawn("wireplumber", ["wireplumber"], base)
+
+        # 4. mutter; its child writes the environment it gives to clients
+        envfile = os.path.join(self.dir, "client.env")
+        argv = ["mutter", "--headless", "--wayland", "--wayland-display",
+                "wayland-nr"]
+        if not self.xwayland:
+            argv.append("--no-x11")
+        for w_, h_ in self.monitor_sizes:
+            argv += ["--virtual-monitor", f"{w_}x{h_}"]
+        argv += ["--", "sh", "-c",
+                 'env -0 > "$0.tmp" && mv "$0.tmp" "$0" && exec sleep 2147483647',
+                 envfile]
+        self._spawn("mutter", argv, base)
+        self._wait(lambda: os.path.exists(envfile), 60, "mutter client env")
+        self._wait(lambda: self._has_owner(_SC[0]) and self._has_owner(_RD[0])
+                   and self._has_owner(_DC[0]), 30, "mutter D-Bus names")
+        with open(envfile, "rb") as f:
+            cenv = dict(kv.split("=", 1) for kv in f.read().decode().split("\0") if "=" in kv)
+        self.env = dict(base)
+        for k in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"):
+            if k in cenv:
+                self.env[k] = cenv[k]
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+        self._log("client env", {k: self.env.get(k) for k in ("WAYLAND_DISPLAY", "DISPLAY")})
+        self._start_remote()
+        self.start_seconds = time.monotonic() - t0
+        self._log(f"session up in {self.start_seconds:.1f}s")
+
+    def _stop_remote(self):
+        if self.bus is not None and self.rd_session:
+            try:
+                self._call(_RD[0], self.rd_session,
+                           "org.gnome.Mutter.RemoteDesktop.Session", "Stop", None, timeout=3)
+            except Exception:
+                pass
+        self.rd_session = self.sc_session = None
+        self.streams = []
+
+    def stop(self):
+        """Stop the programs, mutter, wireplumber, pipewire and the bus."""
+        self._stop_remote()
+        if self.bus is not None:
+            try:
+                self.bus.close_sync(None)
+            except Exception:
+                pass
+            self.bus = None
+        for name, p in reversed(self.procs):
+            # The process first (mutter then stops Xwayland and removes its
+            # X lock files itself), then whatever it left behind.
+            pids = _descendants(p.pid) + [p.pid]
+            try:
+                p.terminate()
+                p.wait(10)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                pass
+            for pid in pids:
+                try:
+                    if not _is_zombie(pid):
+                        os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            deadline = time.monotonic() + 5
+            for pid in pids:
+                while time.monotonic() < deadline and os.path.exists(f"/proc/{pid}") \
+                        and not _is_zombie(pid):
+                    time.sleep(0.05)
+                if os.path.exists(f"/proc/{pid}") and not _is_zombie(pid):
+                    self._log("SIGKILL", name, pid)
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+        self.procs = []
+        if self.dir and not os.environ.get("MUTTER_SESSION_KEEP"):
+            shutil.rmtree(self.dir, ignore_errors=True)
+        self.dir = None
+
+    # ---------- D-Bus helpers ----------
+    def _has_owner(self, name):
+        try:
+            v = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus", "NameHasOwner",
+                                   GLib.Variant("(s)", (name,)), None, 0, 2000, None)
+            return v.unpack()[0]
+        except GLib.Error:
+            return False
+
+    def _call(self, dest, path, iface, method, args, reply=None, timeout=10):
+        v = self.bus.call_sync(dest, path, iface, method, args,
+                               GLib.VariantType(reply) if reply else None,
+                               Gio.DBusCallFlags.NONE, int(timeout * 1000), None)
+        return v.unpack() if v is not None else None
+
+    def _wait(self, cond, timeout, what):
+        deadline = time.monotonic() + timeout
+        ctx = GLib.MainContext.default()
+        while True:
+            while ctx.iteration(False):
+                pass
+            if cond():
+                return
+            for name, p in self.procs:
+                if p.poll() is not None and name in ("mutter", "pipewire", "dbus"):
+                    raise SessionError(f"{name} exited ({p.returncode}) while waiting "
+                                       f"for {what}; see {self.dir}/{name}.log")
+            if time.monotonic() > deadline:
+                raise SessionError(f"timeout waiting for {what}")
+            time.sleep(0.05)
+
+    # ---------- monitors ----------
+    def display_state(self):
+        return self._call(_DC[0], _DC[1], _DC[0], "GetCurrentState", None)
+
+    def connectors(self):
+        serial, monitors, logical, props = self.display_state()
+        return [m[0][0] for m in monitors]
+
+    def configure(self, scales=None, layout_mode=None):
+        """Apply per-monitor scales (nearest supported) and the layout mode
+        (LAYOUT_LOGICAL or LAYOUT_PHYSICAL), monitors side by side, left to
+        right in connector order. Temporary (method 1)."""
+        serial, monitors, logical, props = self.display_state()
+        cur_mode = props.get("layout-mode", LAYOUT_PHYSICAL)
+        mode = layout_mode or cur_mode
+        if mode != cur_mode and not props.get("supports-changing-layout-mode"):
+            raise SessionError("layout mode cannot change: start with "
+                               "scale_monitor_framebuffer=True")
+        cur_scale = {}
+        for lm in logical:
+            for spec in lm[5]:
+                cur_scale[spec[0]] = lm[2]
+        configs, x = [], 0
+        for i, (spec, modes, mprops) in enumerate(monitors):
+            conn = spec[0]
+            m = next((m for m in modes if m[6].get("is-current")), modes[0])
+            mode_id, w, supported = m[0], m[1], m[5]
+            want = scales[i] if scales else cur_scale.get(conn, 1.0)
+            scale = min(supported, key=lambda s: abs(s - want)) if supported else want
+            configs.append((x, 0, scale, 0, i == 0, [(conn, mode_id, {})]))
+            x += int(round(w / scale)) if mode == LAYOUT_LOGICAL else w
+        p = {"layout-mode": GLib.Variant("u", mode)} if props.get(
+            "supports-changing-layout-mode") else {}
+        # A monitor change can silently stall the monitor streams (seen when
+        # switching to the logical layout mode): end the remote desktop
+        # session first and start a fresh one on the new configuration.
+        self._stop_remote()
+        self._call(_DC[0], _DC[1], _DC[0], "ApplyMonitorsConfig",
+                   GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, configs, p)))
+        time.sleep(0.5)
+        self._start_remote()
+        return self.monitor_layout()
+
+    def monitor_layout(self):
+        """[(connector, x, y, scale, phys_w, phys_h)] and the layout mode."""
+        serial, monitors, logical, props = self.display_state()
+        size = {}
+        for spec, modes, mprops in monitors:
+            m = next((m for m in modes if m[6].get("is-current")), modes[0])
+            size[spec[0]] = (m[1], m[2])
+        out = []
+        for lm in logical:
+            for spec in lm[5]:
+                out.append((spec[0], lm[0], lm[1], lm[2]) + size[spec[0]])
+        out.sort(key=lambda t: self.connectors().index(t[0]))
+        return out, props.get("layout-mode")
+
+    # ---------- remote desktop + screen cast ----------
+    def _start_remote(self):
+        (self.rd_session,) = self._call(_RD[0], _RD[1], _RD[0], "CreateSession", None, "(o)")
+        sid = self._get_prop(_RD[0], self.rd_session,
+                             "org.gnome.Mutter.RemoteDesktop.Session", "SessionId")
+        (self.sc_session,) = self._call(
+            _SC[0], _SC[1], _SC[0], "CreateSession",
+            GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", sid)},)),
+            "(o)")
+        self.streams = []
+        for conn in self.connectors():
+            (path,) = self._call(
+                _SC[0], self.sc_session, "org.gnome.Mutter.ScreenCast.Session",
+                "RecordMonitor",
+                GLib.Variant("(sa{sv})", (conn, {"cursor-mode": GLib.Variant("u", self.cursor_mode)})),
+                "(o)")
+            self.streams.append({"connector": conn, "path": path, "node": None})
+
+        def on_signal(conn, sender, path, iface, name, params, *_):
+            for s in self.streams:
+                if s["path"] == path:
+                    s["node"] = params.unpack()[0]
+        sub = self.bus.signal_subscribe(None, "org.gnome.Mutter.ScreenCast.Stream",
+                                        "PipeWireStreamAdded", None, None,
+                                        Gio.DBusSignalFlags.NONE, on_signal)
+        self._call(_RD[0], self.rd_session, "org.gnome.Mutter.RemoteDesktop.Session",
+                   "Start", None)
+        self._wait(lambda: all(s["node"] is not None for s in self.streams), 20,
+                   "PipeWireStreamAdded")
+        self.bus.signal_unsubscribe(sub)
+        # The first event of each virtual device (pointer, keyboard, touch) of
+        # a session is dropped: send one of each that does nothing. The touch
+        # lands on the top-left pixel of monitor 0, so configure() (which makes
+        # a new session) belongs before launching programs.
+        self._rd("NotifyPointerMotionRelative", "(dd)", (0.0, 0.0))
+        self._rd("NotifyKeyboardKeycode", "(ub)", (KEYCODES["LEFTSHIFT"], True))
+        self._rd("NotifyKeyboardKeycode", "(ub)", (KEYCODES["LEFTSHIFT"], False))
+        self._rd("NotifyTouchDown", "(sudd)", (self.streams[0]["path"], 0, 0.0, 0.0))
+        self._rd("NotifyTouchUp", "(u)", (0,))
+        time.sleep(0.3)
+
+    def _get_prop(self, dest, path, iface, prop):
+        (v,) = self._call(dest, path, "org.freedesktop.DBus.Properties", "Get",
+                          GLib.Variant("(ss)", (iface, prop)), "(v)")
+        return v
+
+    def _rd(self, method, sig, args):
+        self._call(_RD[0], self.rd_session, "org.gnome.Mutter.RemoteDesktop.Session",
+                   method, GLib.Variant(sig, args) if sig else None)
+
+    def _stream_point(self, monitor, x, y):
+        """Monitor logical coordinates -> stream (frame pixel) coordinates."""
+        layout, mode = self.monitor_layout()
+        scale = layout[monitor][3]
+        return self.streams[monitor]["path"], float(x * scale), float(y * scale)
+
+    # ---------- what a person does ----------
+    def move(self, monitor, x, y):
+        path, sx, sy = self._stream_point(monitor, x, y)
+        self._rd("NotifyPointerMotionAbsolute", "(sdd)", (path, sx, sy))
+
+    def click(self, monitor, x, y, button=BTN_LEFT, hold=0.08):
+        self.move(monitor, x, y)
+        time.sleep(0.05)
+        self._rd("NotifyPointerButton", "(ib)", (button, True))
+        time.sleep(hold)
+        self._rd("NotifyPointerButton", "(ib)", (button, False))
+
+    def touch(self, monitor, x, y, slot=0, hold=0.08):
+        path, sx, sy = self._stream_point(monitor, x, y)
+        self._rd("NotifyTouchDown", "(sudd)", (path, slot, sx, sy))
+        time.sleep(hold)
+        self._rd("NotifyTouchUp", "(u)", (slot,))
+
+    def key(self, key, hold=0.05):
+        code = KEYCODES[key.upper()] if isinstance(key, str) else int(key)
+        self._rd("NotifyKeyboardKeycode", "(ub)", (code, True))
+        time.sleep(hold)
+        self._rd("NotifyKeyboardKeycode", "(ub)", (code, False))
+
+    def screenshot(self, monitor, path, timeout=20):
+        """Save the next frame of a monitor as PNG (frame pixels)."""
+        node = self.streams[monitor]["node"]
+        cmd = ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}",
+               "always-copy=true", "num-buffers=1", "!", "videoconvert", "!",
+               "pngenc", "!", "filesink", f"location={path}"]
+        try:
+            subprocess.run(cmd, env=self.env, check=True, timeout=timeout,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except subprocess.TimeoutExpired:
+            raise SessionError(f"no frame from node {node} in {timeout}s")
+        return path
+
+    def launch(self, argv, env=None, log=None):
+        """Start a program in the session (Wayland unless env says otherwise)."""
+        e = dict(self.env)
+        e.update(env or {})
+        return self._spawn(log or os.path.basename(argv[0]), list(argv), e)
+
+
+def _is_zombie(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--monitor", action="append", default=[], help="WxH, repeatable")
+    ap.add_argument("--scale", type=float, action="append", default=[],
+                    help="per monitor, repeatable")
+    ap.add_argument("--layout", choices=["logical", "physical"])
+    ap.add_argument("--smf", action="store_true",
+                    help="enable experimental scale-monitor-framebuffer")
+    ap.add_argument("--no-xwayland", action="store_true")
+    ap.add_argument("--env", action="append", default=[], help="K=V for --run")
+    ap.add_argument("steps", nargs="*", help="run:CMD  wait:SECONDS  shot:MON:FILE  "
+                    "click:MON:X:Y  touch:MON:X:Y  key:NAME")
+    a = ap.parse_args()
+    # SIGTERM/SIGHUP unwind through the with-block so that stop() runs.
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, lambda signum, _frame: sys.exit(128 + signum))
+    sizes = [tuple(int(v) for v in m.split("x")) for m in a.monitor] or [(1920, 1080)]
+    with MutterSession(sizes, scale_monitor_framebuffer=a.smf or a.layout == "logical",
+                       xwayland=not a.no_xwayland, verbose=True) as s:
+        print(f"started in {s.start_seconds:.1f}s", flush=True)
+        if a.scale or a.layout:
+            mode = {"logical": LAYOUT_LOGICAL, "physical": LAYOUT_PHYSICAL}.get(a.layout)
+            print("layout", s.configure(a.scale or None, mode), flush=True)
+        env = dict(kv.split("=", 1) for kv in a.env)
+        for step in a.steps:
+            kind, _, rest = step.partition(":")
+            if kind == "run":
+                s.launch(shlex.split(rest), env)
+            elif kind == "wait":
+                time.sleep(float(rest))
+            elif kind == "shot":
+                mon, f = rest.split(":", 1)
+                print("shot", s.screenshot(int(mon), f), flush=True)
+            elif kind in ("click", "touch"):
+                mon, x, y = rest.split(":")
+                getattr(s, kind)(int(mon), float(x), float(y))
+            elif kind == "key":
+                s.key(rest)
+            else:
+                ap.error("unknown step " + step)
+
+
+if __name__ == "__main__":
+    main()
