@@ -69,7 +69,11 @@ test('on a host that sends index.html on to its folder, the page loads through t
          const server = await serve(siteDir, { redirects: { 'index.html': '/' } });
          try {
              const game = await openGame(browser, `${server.url}index.html`);
-             await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+             // A worker that could not keep the build never becomes active.
+             assert.ok(await game.evaluate(() => Promise.race([
+                 navigator.serviceWorker.ready.then(() => true),
+                 new Promise((resolve) => setTimeout(() => resolve(false), 30000))])),
+                       'the service worker did not keep the build');
              assert.ok(server.stats.sent.some((s) => s.name === 'index.html' && s.status === 301),
                        'the server sent index.html on');
              // Loaded again by the same name, the page comes from the service
