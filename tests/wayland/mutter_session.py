@@ -300,11 +300,11 @@ class MutterSession:
                                "scale_monitor_framebuffer=True")
         cur_scale = {}
         for lm in logical:
-            for spec in lm[5]:
-                cur_scale[spec[0]] = lm[2]
+            for monitor_id in lm[5]:
+                cur_scale[monitor_id[0]] = lm[2]
         configs, x = [], 0
-        for i, (spec, modes, mprops) in enumerate(monitors):
-            conn = spec[0]
+        for i, (monitor_id, modes, mprops) in enumerate(monitors):
+            conn = monitor_id[0]
             m = next((m for m in modes if m[6].get("is-current")), modes[0])
             mode_id, w, supported = m[0], m[1], m[5]
             want = scales[i] if scales else cur_scale.get(conn, 1.0)
@@ -327,13 +327,13 @@ class MutterSession:
         """[(connector, x, y, scale, phys_w, phys_h)] and the layout mode."""
         serial, monitors, logical, props = self.display_state()
         size = {}
-        for spec, modes, mprops in monitors:
+        for monitor_id, modes, mprops in monitors:
             m = next((m for m in modes if m[6].get("is-current")), modes[0])
-            size[spec[0]] = (m[1], m[2])
+            size[monitor_id[0]] = (m[1], m[2])
         out = []
         for lm in logical:
-            for spec in lm[5]:
-                out.append((spec[0], lm[0], lm[1], lm[2]) + size[spec[0]])
+            for monitor_id in lm[5]:
+                out.append((monitor_id[0], lm[0], lm[1], lm[2]) + size[monitor_id[0]])
         out.sort(key=lambda t: self.connectors().index(t[0]))
         return out, props.get("layout-mode")
 
