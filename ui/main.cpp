@@ -2,6 +2,7 @@
 #include "main_window.h"
 #include "platform.h"
 #include "screens.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
         parser.showVersion();
     }
 
+    if (const QByteArray plugin = ui::preferredPlatform(qgetenv, argc, argv); !plugin.isEmpty())
+        qputenv("QT_QPA_PLATFORM", plugin);
     QApplication app(argc, argv);
     platform::setUp();
     // Lets the desktop match the window with its menu entry and icon.

@@ -1,0 +1,26 @@
+#include "window_system.h"
+
+#include <QByteArrayList>
+
+#include <algorithm>
+
+QByteArray ui::preferredPlatform(const std::function<QByteArray(const char *name)> &variable, int argc,
+                                 const char *const argv[])
+{
+    if (!variable("QT_QPA_PLATFORM").isEmpty())
+        return {};
+    // Qt takes its own options with one dash or two.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform")
+            return {};
+    }
+    const bool wayland = !variable("WAYLAND_DISPLAY").isEmpty() || variable("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland || variable("DISPLAY").isEmpty())
+        return {};
+    // "GNOME", "ubuntu:GNOME", "GNOME-Classic:GNOME", …
+    const QByteArrayList desktops = variable("XDG_CURRENT_DESKTOP").toLower().split(':');
+    if (std::find(desktops.begin(), desktops.end(), "gnome") == desktops.end())
+        return {};
+    return "xcb";
+}
