@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """Headless GNOME (mutter) Wayland session for testing number-race by pixels.
 
-Starts a private session bus, PipeWire, WirePlumber and
-`mutter --headless --wayland` with N virtual monitors; sets scales and the
-layout mode through org.gnome.Mutter.DisplayConfig; grabs monitor frames as
-PNG through org.gnome.Mutter.ScreenCast + PipeWire (gst-launch-1.0); injects
+Starts a private session bus, PipeWire, WirePlumber,
+`mutter --headless --wayland` with N virtual monitors and GNOME's X settings
+daemon; sets scales and the layout mode through
+org.gnome.Mutter.DisplayConfig; grabs monitor frames as RGB or PNG through org.gnome.Mutter.ScreenCast + PipeWire (gst-launch-1.0); injects
 pointer, touch and key input through org.gnome.Mutter.RemoteDesktop.
 
-Debian 12 packages: mutter xwayland pipewire wireplumber gstreamer1.0-pipewire
-gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good (pngenc)
-python3-gi gir1.2-glib-2.0 dbus-daemon
-dconf-gsettings-backend (dconf-service) gsettings-desktop-schemas.
+Debian 12 packages (./dev.sh test installs them): mutter xwayland
+gnome-settings-daemon (gsd-xsettings) x11-xserver-utils (xrdb) pipewire
+wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+python3-gi gir1.2-glib-2.0 dbus-daemon libglib2.0-bin (gsettings)
+dconf-gsettings-backend gsettings-desktop-schemas; for shot: below, the PNG
+encoder of gstreamer1.0-plugins-good too.
 
 Try it (coordinates are the monitor's logical ones; frames are device pixels):
   mutter_session.py --monitor 3840x2160 --scale 2 --layout logical \
@@ -35,8 +37,8 @@ gi.require_version("GLib", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 BTN_LEFT = 272
-KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59,
-            "LEFTSHIFT": 42, "Q": 16}
+KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F10": 68,
+            "LEFTSHIFT": 42, "Q": 16, "LEFT": 105, "RIGHT": 106, "DOWN": 108}
 LAYOUT_LOGICAL = 1
 LAYOUT_PHYSICAL = 2
 
@@ -167,7 +169,14 @@ class MutterSession:
                    10, "pipewire socket")
         self._spawn("wireplumber", ["wireplumber"], base)
 
-        # 4. mutter; its child writes the environment it gives to clients
+        # 4. mutter; its child writes the environment it gives to clients.
+        # Xwayland's socket folder, which a desktop's boot makes (and any X
+        # server run before): mutter wants it writable by all, as X servers
+        # make it, and makes it otherwise itself.
+        if self.xwayland:
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            if os.stat("/tmp/.X11-unix").st_uid == os.getuid():
+                os.chmod("/tmp/.X11-unix", 0o1777)
         envfile = os.path.join(self.dir, "client.env")
         argv = ["mutter", "--headless", "--wayland", "--wayland-display",
                 "wayland-nr"]
@@ -189,6 +198,13 @@ class MutterSession:
             if k in cenv:
                 self.env[k] = cenv[k]
         self.env["XDG_SESSION_TYPE"] = "wayland"
+        # What GDM tells the programs of a GNOME session.
+        self.env["XDG_CURRENT_DESKTOP"] = "GNOME"
+        if self.xwayland:
+            # GNOME's settings daemon tells X11 programs the scale (Xft.dpi)
+            # as it follows mutter's monitors.
+            self._spawn("gsd-xsettings", ["/usr/libexec/gsd-xsettings"], self.env)
+            self._wait_x_scale()
         self._log("client env", {k: self.env.get(k) for k in ("WAYLAND_DISPLAY", "DISPLAY")})
         self._start_remote()
         self.start_seconds = time.monotonic() - t0
@@ -321,7 +337,25 @@ class MutterSession:
                    GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, configs, p)))
         time.sleep(0.5)
         self._start_remote()
+        if self.xwayland:
+            self._wait_x_scale()
         return self.monitor_layout()
+
+    def x_dpi(self):
+        """Xft.dpi in the X resources, as X11 programs read it, or None."""
+        out = subprocess.run(["xrdb", "-query"], env=self.env, capture_output=True,
+                             text=True, timeout=10).stdout
+        for line in out.splitlines():
+            name, _, value = line.partition(":")
+            if name.strip() == "Xft.dpi":
+                return int(value)
+        return None
+
+    def _wait_x_scale(self):
+        """Until gsd-xsettings has told X11 programs mutter's scale for them."""
+        props = self.display_state()[3]
+        want = 96 * int(props.get("legacy-ui-scaling-factor", 1))
+        self._wait(lambda: self.x_dpi() == want, 20, f"Xft.dpi {want}")
 
     def monitor_layout(self):
         """[(connector, x, y, scale, phys_w, phys_h)] and the layout mode."""
@@ -411,6 +445,15 @@ class MutterSession:
         time.sleep(hold)
         self._rd("NotifyTouchUp", "(u)", (slot,))
 
+    def touches(self, monitor, points, hold=0.08):
+        """Fingers down on every point at once, then all up."""
+        for slot, (x, y) in enumerate(points):
+            path, sx, sy = self._stream_point(monitor, x, y)
+            self._rd("NotifyTouchDown", "(sudd)", (path, slot, sx, sy))
+        time.sleep(hold)
+        for slot in range(len(points)):
+            self._rd("NotifyTouchUp", "(u)", (slot,))
+
     def key(self, key, hold=0.05):
         code = KEYCODES[key.upper()] if isinstance(key, str) else int(key)
         self._rd("NotifyKeyboardKeycode", "(ub)", (code, True))
@@ -429,6 +472,26 @@ class MutterSession:
         except subprocess.TimeoutExpired:
             raise SessionError(f"no frame from node {node} in {timeout}s")
         return path
+
+    def frame(self, monitor, timeout=20):
+        """The next frame of a monitor as (width, height, RGB bytes, row by row)."""
+        layout, _ = self.monitor_layout()
+        width, height = layout[monitor][4], layout[monitor][5]
+        path = os.path.join(self.dir, "frame.rgb")
+        cmd = ["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.streams[monitor]['node']}",
+               "always-copy=true", "num-buffers=1", "!", "videoconvert", "!",
+               "video/x-raw,format=RGB", "!", "filesink", f"location={path}"]
+        try:
+            subprocess.run(cmd, env=self.env, check=True, timeout=timeout,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except subprocess.TimeoutExpired:
+            raise SessionError(f"no frame from monitor {monitor} in {timeout}s")
+        with open(path, "rb") as f:
+            data = f.read()
+        if len(data) != width * height * 3:
+            raise SessionError(f"a frame of monitor {monitor} has {len(data)} bytes, "
+                               f"not {width} x {height} x 3")
+        return width, height, data
 
     def launch(self, argv, env=None, log=None):
         """Start a program in the session (Wayland unless env says otherwise)."""
