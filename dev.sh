@@ -20,14 +20,14 @@ build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland lib
 # at-spi2-core, dbus-daemon, dbus-session-bus-common and python3-pyatspi: the
 # screen reader's view of the program, in a private session; orca,
 # speech-dispatcher (its silent dummy voice), python3-speechd and locales (the
-# Russian locale's source): the real screen reader listening. mutter with
-# Xwayland, GNOME's X settings (gsd-xsettings, read back with xrdb), dconf and
-# gsettings for its options, PipeWire and GStreamer for its frames, and
-# GLib's Python bindings for its D-Bus: GNOME's own compositor, headless.
+# Russian locale's source): the real screen reader listening. mutter and GNOME
+# Shell with Xwayland, GNOME's X settings (gsd-xsettings, read back with xrdb),
+# dconf and gsettings for their options, PipeWire and GStreamer for frames,
+# and GLib's Python bindings for their D-Bus: GNOME's own desktop, headless.
 test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream
     at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi
     orca speech-dispatcher python3-speechd locales
-    mutter xwayland gnome-settings-daemon x11-xserver-utils dconf-gsettings-backend gsettings-desktop-schemas
+    mutter gnome-shell xwayland gnome-settings-daemon x11-xserver-utils dconf-gsettings-backend gsettings-desktop-schemas
     libglib2.0-bin pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
     python3-gi gir1.2-glib-2.0)
 

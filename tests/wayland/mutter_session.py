@@ -77,10 +77,12 @@ class MutterSession:
     """One headless mutter session. Use as a context manager."""
 
     def __init__(self, monitors=((1920, 1080),), scale_monitor_framebuffer=False,
-                 xwayland=True, cursor_mode=0, verbose=False):
+                 xwayland=True, cursor_mode=0, verbose=False, shell=False, environment=None):
         self.monitor_sizes = [tuple(m) for m in monitors]
         self.scale_monitor_framebuffer = scale_monitor_framebuffer
         self.xwayland = xwayland
+        self.shell = shell  # GNOME Shell itself rather than bare mutter
+        self.environment = dict(environment or {})  # for the whole session, compositor included
         self.cursor_mode = cursor_mode  # 0 hidden, 1 embedded, 2 metadata
         self.verbose = verbose
         self.dir = None
@@ -137,6 +139,7 @@ class MutterSession:
                     XDG_STATE_HOME=os.path.join(home, ".local/state"),
                     GSETTINGS_BACKEND="dconf",
                     LP_NUM_THREADS="1")  # llvmpipe: keep CPU use modest
+        base.update(self.environment)
 
         # 1. private session bus
         r, w = os.pipe()
@@ -156,6 +159,17 @@ class MutterSession:
             base["DBUS_SESSION_BUS_ADDRESS"],
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
             | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+        if self.shell:
+            # GNOME Shell asks the system bus for logind: a second private bus
+            # stands in, on which nobody answers.
+            r, w = os.pipe()
+            self._spawn("system-dbus", ["dbus-daemon", "--session", "--nofork",
+                                        "--nopidfile", f"--print-address={w}"],
+                        base, pass_fds=(w,))
+            os.close(w)
+            with os.fdopen(r) as f:
+                base["DBUS_SYSTEM_BUS_ADDRESS"] = f.readline().strip()
 
         # 2. settings before mutter reads them (dconf-service is bus-activated)
         feats = "['scale-monitor-framebuffer']" if self.scale_monitor_framebuffer else "[]"
@@ -178,21 +192,30 @@ class MutterSession:
             if os.stat("/tmp/.X11-unix").st_uid == os.getuid():
                 os.chmod("/tmp/.X11-unix", 0o1777)
         envfile = os.path.join(self.dir, "client.env")
-        argv = ["mutter", "--headless", "--wayland", "--wayland-display",
-                "wayland-nr"]
+        compositor = "gnome-shell" if self.shell else "mutter"
+        argv = [compositor, "--headless", "--wayland", "--wayland-display", "wayland-nr"]
         if not self.xwayland:
             argv.append("--no-x11")
         for w_, h_ in self.monitor_sizes:
             argv += ["--virtual-monitor", f"{w_}x{h_}"]
-        argv += ["--", "sh", "-c",
-                 'env -0 > "$0.tmp" && mv "$0.tmp" "$0" && exec sleep 2147483647',
-                 envfile]
-        self._spawn("mutter", argv, base)
-        self._wait(lambda: os.path.exists(envfile), 60, "mutter client env")
+        if self.shell:
+            # GNOME Shell runs no program of its own: its Xwayland's command
+            # line tells the X display and its authority.
+            p = self._spawn("mutter", argv, base)
+            self._wait(lambda: self._has_owner("org.gnome.Shell") and self._xwayland_argv(p.pid),
+                       90, "GNOME Shell and its Xwayland")
+            xargv = self._xwayland_argv(p.pid)
+            cenv = {"WAYLAND_DISPLAY": "wayland-nr", "DISPLAY": next(a for a in xargv if a.startswith(":")),
+                    "XAUTHORITY": xargv[xargv.index("-auth") + 1]}
+        else:
+            argv += ["--", "sh", "-c",
+                     'env -0 > "$0.tmp" && mv "$0.tmp" "$0" && exec sleep 2147483647', envfile]
+            self._spawn("mutter", argv, base)
+            self._wait(lambda: os.path.exists(envfile), 60, "mutter client env")
+            with open(envfile, "rb") as f:
+                cenv = dict(kv.split("=", 1) for kv in f.read().decode().split("\0") if "=" in kv)
         self._wait(lambda: self._has_owner(_SC[0]) and self._has_owner(_RD[0])
                    and self._has_owner(_DC[0]), 30, "mutter D-Bus names")
-        with open(envfile, "rb") as f:
-            cenv = dict(kv.split("=", 1) for kv in f.read().decode().split("\0") if "=" in kv)
         self.env = dict(base)
         for k in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"):
             if k in cenv:
@@ -200,9 +223,10 @@ class MutterSession:
         self.env["XDG_SESSION_TYPE"] = "wayland"
         # What GDM tells the programs of a GNOME session.
         self.env["XDG_CURRENT_DESKTOP"] = "GNOME"
-        if self.xwayland:
+        if self.xwayland and not self.shell:
             # GNOME's settings daemon tells X11 programs the scale (Xft.dpi)
-            # as it follows mutter's monitors.
+            # as it follows mutter's monitors. (GNOME Shell would start it
+            # through systemd, which a test's session has not.)
             self._spawn("gsd-xsettings", ["/usr/libexec/gsd-xsettings"], self.env)
             self._wait_x_scale()
         self._log("client env", {k: self.env.get(k) for k in ("WAYLAND_DISPLAY", "DISPLAY")})
@@ -265,6 +289,20 @@ class MutterSession:
         self.dir = None
 
     # ---------- D-Bus helpers ----------
+    def _xwayland_argv(self, pid):
+        """The command line of the compositor's Xwayland, once it listens, or None."""
+        for child in _descendants(pid):
+            try:
+                with open(f"/proc/{child}/cmdline", "rb") as f:
+                    argv = [a.decode() for a in f.read().split(b"\0") if a]
+            except OSError:
+                continue
+            if argv and os.path.basename(argv[0]) == "Xwayland" and "-auth" in argv:
+                display = next((a for a in argv if a.startswith(":")), None)
+                if display and os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+                    return argv
+        return None
+
     def _has_owner(self, name):
         try:
             v = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -337,7 +375,7 @@ class MutterSession:
                    GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, configs, p)))
         time.sleep(0.5)
         self._start_remote()
-        if self.xwayland:
+        if self.xwayland and not self.shell:
             self._wait_x_scale()
         return self.monitor_layout()
 
