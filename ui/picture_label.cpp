@@ -1,6 +1,5 @@
 #include "picture_label.h"
 
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEngine>
@@ -63,24 +62,22 @@ void PictureLabel::paintEvent(QPaintEvent *event)
     if (!m_wanted.empty())
         startPreparing();
     m_showedPicture = false;
-    // Without a picture nothing is spent on finding out where the label
-    // lands: this is how the window's first frame draws it.
-    if (m_pictures.empty()) {
-        QLabel::paintEvent(event);
-        return;
-    }
     QPainter painter(this);
     const QTransform device = painter.deviceTransform();
-    const Picture *picture = nullptr;
     const auto *store = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    std::optional<Placement> placement;
     if (store && store->devType() == QInternal::Image && device.type() <= QTransform::TxScale &&
         device.m11() == device.m22()) {
         const QPointF origin(device.dx(), device.dy());
-        const Placement placement{device.m11(), origin - QPointF(std::floor(origin.x()), std::floor(origin.y())),
-                                  static_cast<const QImage *>(store)->format()};
-        if (copiable(text()))
-            picture = find(lookOf(text(), palette(), isEnabled(), placement, size() == sizeHint()));
+        placement = Placement{device.m11(), origin - QPointF(std::floor(origin.x()), std::floor(origin.y())),
+                              static_cast<const QImage *>(store)->format()};
+        // Where the pictures drawn ahead are for. Only a paint knows it: a
+        // new native window has no store to ask until its first paint.
+        m_placement = placement;
     }
+    const Picture *picture = nullptr;
+    if (placement && !m_pictures.empty() && copiable(text()))
+        picture = find(lookOf(text(), palette(), isEnabled(), *placement, size() == sizeHint()));
     if (!picture) {
         painter.end();
         QLabel::paintEvent(event);
@@ -131,25 +128,6 @@ bool PictureLabel::event(QEvent *event)
     m_posted = false;
     drawWanted();
     return true;
-}
-
-std::optional<PictureLabel::Placement> PictureLabel::placementInBackingStore() const
-{
-    // Where Qt's repaint will put the label: offset in the top-level window,
-    // scaled by the store's own device pixel ratio, as its painter does it.
-    const QWidget *top = window();
-    const QBackingStore *store = top->backingStore();
-    if (!store || !isVisible())
-        return std::nullopt;
-    const QPaintDevice *device = const_cast<QBackingStore *>(store)->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return std::nullopt;
-    const auto &image = *static_cast<const QImage *>(device);
-    // As a painter reads it: through QPaintDevice, in steps of 1/65536.
-    const qreal scale = device->devicePixelRatio();
-    const QPoint offset = mapTo(top, QPoint(0, 0));
-    const QPointF origin(offset.x() * scale, offset.y() * scale);
-    return Placement{scale, origin - QPointF(std::floor(origin.x()), std::floor(origin.y())), image.format()};
 }
 
 QPalette::ColorGroup PictureLabel::groupFor(bool enabled) const
@@ -246,7 +224,7 @@ PictureLabel::Picture PictureLabel::draw(const Look &look, const QPalette &palet
 
 void PictureLabel::drawWanted()
 {
-    const std::optional<Placement> placement = placementInBackingStore();
+    const std::optional<Placement> placement = isVisible() ? m_placement : std::nullopt;
     if (!placement) {
         m_wanted.clear();
         return;

@@ -79,7 +79,6 @@ private:
     static constexpr int EdgeRoom = 16;
 
     void startPreparing();
-    std::optional<Placement> placementInBackingStore() const;
     QPalette::ColorGroup groupFor(bool enabled) const;
     bool copiable(const QString &text) const;
     bool leftOnOneLine() const;
@@ -102,5 +101,6 @@ private:
     std::vector<Wanted> m_wanted;
     bool m_posted = false;
     bool m_painted = false;
+    std::optional<Placement> m_placement;  // where the last paint into a window's store put the label
     bool m_showedPicture = false;
 };
