@@ -61,8 +61,10 @@ void ScreenFit::scaleScreen(QScreen *filled)
 
 void ScreenFit::showFullScreenOn(QScreen *screen)
 {
-    if (!screen)
+    if (!screen) {
+        fillWherePlaced();
         return;
+    }
     scaleScreen(screen);
     m_window->setScreen(screen);
     m_window->setGeometry(screen->geometry());
@@ -82,6 +84,15 @@ void ScreenFit::showFullScreenOn(QScreen *screen)
     // window moved to another monitor.
     connect(screen, &QScreen::logicalDotsPerInchChanged, this, &ScreenFit::refit, queued);
     connect(handle, &QWindow::screenChanged, this, &ScreenFit::refit, queued);
+}
+
+void ScreenFit::fillWherePlaced()
+{
+    // The desktop puts a new window on the pointer's monitor, but a full
+    // screen where the program asks, which knows no pointer: the window
+    // comes first, and fills the monitor it was put on once it shows there.
+    m_window->show();
+    m_window->windowHandle()->installEventFilter(this);
 }
 
 void ScreenFit::refit()
@@ -115,6 +126,14 @@ void ScreenFit::switchFullScreen()
 
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
+    QWindow *handle = m_window->windowHandle();
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+        handle->removeEventFilter(this);
+        // After Qt's own handling of the exposure, which paints the window.
+        QMetaObject::invokeMethod(
+            this, [this] { showFullScreenOn(m_window->screen()); }, Qt::QueuedConnection);
+        return false;
+    }
     if (watched != m_window || event->type() != QEvent::Resize)
         return false;
     // Before the window's own handling of the resize. Filling a screen, the

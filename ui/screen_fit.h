@@ -37,10 +37,12 @@ public:
     // The screen is drawn at its own scale again for whatever comes after.
     ~ScreenFit() override;
 
-    // The designed window, centred on the available area of this screen.
+    // The designed window, centred on the available area of this screen;
+    // with none, where the desktop places it.
     void centreOn(QScreen *screen);
     // The whole screen; never below scale 1, so a small screen shows the
-    // design as it is, with the menu bar in reach at the top left.
+    // design as it is, with the menu bar in reach at the top left. With no
+    // screen, the one the desktop puts the window on.
     void showFullScreenOn(QScreen *screen);
     // Back to the designed window, centred on this screen, at its own scale.
     void showWindowedOn(QScreen *screen);
@@ -57,6 +59,8 @@ private:
     // The screen the window fills at the scale that fits the design, or with
     // none, every screen at its own scale again.
     void scaleScreen(QScreen *filled);
+    // The monitor the desktop puts the window on, filled once it is there.
+    void fillWherePlaced();
     // A rotated panel, a new resolution, a resized browser window, the board
     // unplugged and the window moved to another screen: the design fills
     // whatever screen the window is on anew.

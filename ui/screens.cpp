@@ -15,8 +15,27 @@
 
 namespace ui {
 
+namespace {
+
+bool pointerKnown()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return false;
+    const bool waylandSession =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    return !(platform == QLatin1String("xcb") && waylandSession);
+}
+
+}  // namespace
+
 QScreen *screenUnderPointer()
 {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() == 1)
+        return screens.constFirst();
+    if (!pointerKnown())
+        return nullptr;
     if (QScreen *screen = QGuiApplication::screenAt(QCursor::pos()))
         return screen;
     return QGuiApplication::primaryScreen();

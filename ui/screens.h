@@ -9,7 +9,11 @@
 namespace ui {
 
 // The screen that holds the mouse pointer (where the teacher started the
-// game), else the primary one.
+// game), else the primary one; with a single screen, that one. Null where no
+// program may know where the pointer is and there are several screens: on
+// Wayland, through Xwayland too, whose X11 programs learn of the pointer only
+// over their own windows. The desktop places the window then (GNOME on the
+// pointer's monitor).
 QScreen *screenUnderPointer();
 
 // The screen that --screen N names: N counts from 1 in Qt's order of the
