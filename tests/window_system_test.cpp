@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct Session {
     std::vector<const char *> arguments;
     const char *plugin;  // what the game asks Qt for; "" leaves the choice to Qt
 };
+
+void PrintTo(const Session &session, std::ostream *os) { *os << session.name; }
 
 const std::map<std::string, QByteArray> gnomeWayland{{"XDG_SESSION_TYPE", "wayland"},
                                                      {"XDG_CURRENT_DESKTOP", "GNOME"},
@@ -28,12 +32,16 @@ std::map<std::string, QByteArray> with(std::map<std::string, QByteArray> environ
 }
 
 const Session sessions[] = {
-    {"GNOME on Wayland: Xwayland", gnomeWayland, {}, "xcb"},
-    {"Ubuntu's GNOME", with(gnomeWayland, "XDG_CURRENT_DESKTOP", "ubuntu:GNOME"), {}, "xcb"},
-    {"GNOME Classic", with(gnomeWayland, "XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"), {}, "xcb"},
+    {"GNOME on Wayland: Xwayland, else Wayland", gnomeWayland, {}, "xcb;wayland"},
+    {"Ubuntu's GNOME", with(gnomeWayland, "XDG_CURRENT_DESKTOP", "ubuntu:GNOME"), {}, "xcb;wayland"},
+    {"GNOME Classic", with(gnomeWayland, "XDG_CURRENT_DESKTOP", "GNOME-Classic:GNOME"), {}, "xcb;wayland"},
+    {"a desktop name in lower case", with(gnomeWayland, "XDG_CURRENT_DESKTOP", "gnome"), {}, "xcb;wayland"},
     {"started from a terminal that lost the session type",
-     with(gnomeWayland, "XDG_SESSION_TYPE", ""), {}, "xcb"},
-    {"the other options leave it so", gnomeWayland, {"--fullscreen", "--screen", "2"}, "xcb"},
+     with(gnomeWayland, "XDG_SESSION_TYPE", ""), {}, "xcb;wayland"},
+    {"a session type but no socket name yet", with(gnomeWayland, "WAYLAND_DISPLAY", ""), {}, "xcb;wayland"},
+    {"an empty QT_QPA_PLATFORM chooses nothing", with(gnomeWayland, "QT_QPA_PLATFORM", ""), {}, "xcb;wayland"},
+    {"the other options leave it so", gnomeWayland, {"--fullscreen", "--screen", "2"}, "xcb;wayland"},
+    {"-platform without a name, which Qt passes over", gnomeWayland, {"-platform"}, "xcb;wayland"},
     {"KDE Plasma on Wayland: its title bars suit Qt", with(gnomeWayland, "XDG_CURRENT_DESKTOP", "KDE"), {}, ""},
     {"a desktop whose name only contains GNOME's", with(gnomeWayland, "XDG_CURRENT_DESKTOP", "NotGNOME"), {}, ""},
     {"GNOME on X11",
@@ -62,7 +70,15 @@ TEST_P(WindowSystem, GameAsksForThePluginThatServesTheSession)
         << session.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, WindowSystem, testing::ValuesIn(sessions),
-                         [](const testing::TestParamInfo<Session> &info) { return std::to_string(info.index); });
+// Named after the session, in the letters a test's name may have.
+std::string nameOf(const testing::TestParamInfo<Session> &info)
+{
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WindowSystem, testing::ValuesIn(sessions), nameOf);
 
 }  // namespace

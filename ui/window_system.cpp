@@ -9,8 +9,9 @@ QByteArray ui::preferredPlatform(const std::function<QByteArray(const char *name
 {
     if (!variable("QT_QPA_PLATFORM").isEmpty())
         return {};
-    // Qt takes its own options with one dash or two.
-    for (int i = 1; i < argc; ++i) {
+    // Qt takes its own options with one dash or two, and -platform only
+    // with a name after it.
+    for (int i = 1; i + 1 < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "-platform" || argument == "--platform")
             return {};
@@ -22,5 +23,6 @@ QByteArray ui::preferredPlatform(const std::function<QByteArray(const char *name
     const QByteArrayList desktops = variable("XDG_CURRENT_DESKTOP").toLower().split(':');
     if (std::find(desktops.begin(), desktops.end(), "gnome") == desktops.end())
         return {};
-    return "xcb";
+    // Qt's Wayland plugin should Xwayland fail to start.
+    return "xcb;wayland";
 }

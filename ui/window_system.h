@@ -10,10 +10,10 @@ namespace ui {
 // or nothing for Qt's own choice.
 //
 // On GNOME's Wayland session that is X11, through Xwayland, as Qt 5 chose
-// there: Qt 6.4's own Wayland plugin can neither place the window nor tell
-// which monitor holds the pointer, draws a title bar unlike the desktop's,
-// and in GNOME's default layout fills a monitor at 200 % twice over. Through
-// Xwayland GNOME frames, places and scales the window as any other.
+// there: Qt 6.4's own Wayland plugin cannot place the window, draws a title
+// bar unlike the desktop's, and in GNOME's default layout enlarges the full
+// screen of a monitor at 200 % twice too much. Through Xwayland GNOME
+// frames, places and scales the window as any other.
 // Whoever names a plugin (QT_QPA_PLATFORM, -platform) gets that one, and a
 // session without Xwayland (no DISPLAY) Qt's own.
 QByteArray preferredPlatform(const std::function<QByteArray(const char *name)> &variable, int argc,
