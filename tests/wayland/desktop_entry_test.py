@@ -14,6 +14,7 @@ Shell (org.gnome.Shell.Introspect) which program each window belongs to.
 
 import glob
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,8 @@ ENTRY = "number-race.desktop"
 # The Shell answers these only to the desktop portal, or in its unsafe mode;
 # on the test's own bus the test may take the portal's name.
 PORTAL = "org.freedesktop.impl.portal.desktop.gnome"
+DO_NOT_QUEUE = 4  # RequestName's flag: the name now, or not at all
+X11, WAYLAND = 1, 0  # the Shell's client types
 
 
 def desktop_entry(path):
@@ -76,13 +79,14 @@ def main():
         # Where Debian puts games, which the Shell finds by the entry's Exec:
         # it hides an entry whose program is not on the PATH.
         games = os.path.dirname(program)
-        environment = {"XDG_DATA_DIRS": f"{share}:/usr/share", "PATH": f"{games}:{os.environ['PATH']}"}
-        with MutterSession(shell=True, environment=environment) as s:
+        session = {"XDG_DATA_DIRS": f"{share}:/usr/share", "PATH": f"{games}:{os.environ['PATH']}"}
+        with MutterSession(shell=True, environment=session) as s:
             s.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                            "RequestName", GLib.Variant("(su)", (PORTAL, 4)), None, 0, 5000, None)
-            ways = {"as the game starts on GNOME": {}, "through Qt's Wayland plugin": {"QT_QPA_PLATFORM": "wayland"}}
-            for way, environment in ways.items():
-                game = s.launch([program], environment, log="game")
+                            "RequestName", GLib.Variant("(su)", (PORTAL, DO_NOT_QUEUE)), None, 0, 5000, None)
+            ways = [("as the game starts on GNOME", {}, X11),
+                    ("through Qt's Wayland plugin", {"QT_QPA_PLATFORM": "wayland"}, WAYLAND)]
+            for way, variables, client in ways:
+                game = s.launch([program], variables, log="game")
                 deadline = time.monotonic() + 15 * PATIENCE
                 windows = shell_windows(s)
                 while not windows and time.monotonic() < deadline and game.poll() is None:
@@ -90,6 +94,9 @@ def main():
                     windows = shell_windows(s)
                 if len(windows) != 1:
                     failures.append(f"{way}: GNOME Shell lists {len(windows)} windows titled {TITLE!r}")
+                elif windows[0]["client-type"] != client:
+                    failures.append(f"{way}: the window came by the other window system "
+                                    f"(the Shell's client type {windows[0]['client-type']})")
                 elif windows[0]["app-id"] != ENTRY:
                     failures.append(f"{way}: GNOME Shell counts the window as {windows[0]['app-id']!r}, "
                                     f"not {ENTRY!r} (the window's class {windows[0].get('wm-class')!r})")
@@ -98,12 +105,22 @@ def main():
                 game.terminate()
                 game.wait(10)
                 gone = time.monotonic() + 10 * PATIENCE
-                while shell_windows(s) and time.monotonic() < gone:
+                while shell_windows(s):
+                    if time.monotonic() > gone:
+                        failures.append(f"{way}: the window was still listed 10 s after the game ended")
+                        return report(failures)
                     time.sleep(0.1)
+    return report(failures)
+
+
+def report(failures):
     for failure in failures:
         print(f"FAIL  {failure}")
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
+    # Ended from outside (CTest's time limit), the session still stops.
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, lambda received, _: sys.exit(128 + received))
     sys.exit(main())

@@ -22,6 +22,7 @@ Call configure() (--scale/--layout) before launching programs.
 
 import argparse
 import os
+import select
 import shlex
 import shutil
 import signal
@@ -39,6 +40,7 @@ from gi.repository import Gio, GLib  # noqa: E402
 BTN_LEFT = 272
 KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F10": 68,
             "LEFTSHIFT": 42, "Q": 16, "LEFT": 105, "RIGHT": 106, "DOWN": 108}
+X11_SOCKETS = "/tmp/.X11-unix"  # where every X server's local socket is, by X's own rule
 LAYOUT_LOGICAL = 1
 LAYOUT_PHYSICAL = 2
 
@@ -128,10 +130,13 @@ class MutterSession:
         os.mkdir(run, 0o700)
         os.mkdir(home, 0o700)
         os.chmod(run, 0o700)
+        # Nothing of the caller's own desktop reaches the session: its
+        # displays, buses, scales, styles and cursor would change what shows.
+        mine = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                "DBUS_SYSTEM_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR")
         base = {k: v for k, v in os.environ.items()
-                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                             "XDG_SESSION_TYPE", "QT_QPA_PLATFORM", "GDK_BACKEND",
-                             "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR")}
+                if k not in mine and not k.startswith(("QT_", "GDK_", "XCURSOR_"))}
         base.update(XDG_RUNTIME_DIR=run, HOME=home,
                     XDG_CONFIG_HOME=os.path.join(home, ".config"),
                     XDG_CACHE_HOME=os.path.join(home, ".cache"),
@@ -142,19 +147,7 @@ class MutterSession:
         base.update(self.environment)
 
         # 1. private session bus
-        r, w = os.pipe()
-        self._spawn("dbus", ["dbus-daemon", "--session", "--nofork",
-                             "--nopidfile", f"--print-address={w}"],
-                    base, pass_fds=(w,))
-        os.close(w)
-        addr = b""
-        while not addr.endswith(b"\n"):
-            chunk = os.read(r, 4096)
-            if not chunk:
-                raise SessionError("dbus-daemon gave no address")
-            addr += chunk
-        os.close(r)
-        base["DBUS_SESSION_BUS_ADDRESS"] = addr.decode().strip()
+        base["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus("dbus", base)
         self.bus = Gio.DBusConnection.new_for_address_sync(
             base["DBUS_SESSION_BUS_ADDRESS"],
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
@@ -163,13 +156,7 @@ class MutterSession:
         if self.shell:
             # GNOME Shell asks the system bus for logind: a second private bus
             # stands in, on which nobody answers.
-            r, w = os.pipe()
-            self._spawn("system-dbus", ["dbus-daemon", "--session", "--nofork",
-                                        "--nopidfile", f"--print-address={w}"],
-                        base, pass_fds=(w,))
-            os.close(w)
-            with os.fdopen(r) as f:
-                base["DBUS_SYSTEM_BUS_ADDRESS"] = f.readline().strip()
+            base["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_bus("system-dbus", base)
 
         # 2. settings before mutter reads them (dconf-service is bus-activated)
         feats = "['scale-monitor-framebuffer']" if self.scale_monitor_framebuffer else "[]"
@@ -188,9 +175,9 @@ class MutterSession:
         # server run before): mutter wants it writable by all, as X servers
         # make it, and makes it otherwise itself.
         if self.xwayland:
-            os.makedirs("/tmp/.X11-unix", exist_ok=True)
-            if os.stat("/tmp/.X11-unix").st_uid == os.getuid():
-                os.chmod("/tmp/.X11-unix", 0o1777)
+            os.makedirs(X11_SOCKETS, exist_ok=True)
+            if os.stat(X11_SOCKETS).st_uid == os.getuid():
+                os.chmod(X11_SOCKETS, 0o1777)
         envfile = os.path.join(self.dir, "client.env")
         compositor = "gnome-shell" if self.shell else "mutter"
         argv = [compositor, "--headless", "--wayland", "--wayland-display", "wayland-nr"]
@@ -233,6 +220,25 @@ class MutterSession:
         self._start_remote()
         self.start_seconds = time.monotonic() - t0
         self._log(f"session up in {self.start_seconds:.1f}s")
+
+    def _start_bus(self, name, env, timeout=10):
+        """A private bus (dbus-daemon with the session's rules); its address."""
+        r, w = os.pipe()
+        self._spawn(name, ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                           f"--print-address={w}"], env, pass_fds=(w,))
+        os.close(w)
+        address, deadline = b"", time.monotonic() + timeout
+        try:
+            while not address.endswith(b"\n"):
+                if not select.select([r], [], [], max(0, deadline - time.monotonic()))[0]:
+                    raise SessionError(f"{name} gave no address in {timeout}s")
+                chunk = os.read(r, 4096)
+                if not chunk:
+                    raise SessionError(f"{name} ended without an address")
+                address += chunk
+        finally:
+            os.close(r)
+        return address.decode().strip()
 
     def _stop_remote(self):
         if self.bus is not None and self.rd_session:
@@ -299,7 +305,7 @@ class MutterSession:
                 continue
             if argv and os.path.basename(argv[0]) == "Xwayland" and "-auth" in argv:
                 display = next((a for a in argv if a.startswith(":")), None)
-                if display and os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+                if display and os.path.exists(f"{X11_SOCKETS}/X{display[1:]}"):
                     return argv
         return None
 
@@ -498,38 +504,40 @@ class MutterSession:
         time.sleep(hold)
         self._rd("NotifyKeyboardKeycode", "(ub)", (code, False))
 
-    def screenshot(self, monitor, path, timeout=20):
-        """Save the next frame of a monitor as PNG (frame pixels)."""
+    def _grab(self, monitor, path, encoder, timeout):
+        """The next frame of a monitor, through GStreamer's encoder, into a file."""
         node = self.streams[monitor]["node"]
-        cmd = ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}",
-               "always-copy=true", "num-buffers=1", "!", "videoconvert", "!",
-               "pngenc", "!", "filesink", f"location={path}"]
+        cmd = ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node}", "always-copy=true",
+               "num-buffers=1", "!", "videoconvert", "!", encoder, "!", "filesink", f"location={path}"]
         try:
             subprocess.run(cmd, env=self.env, check=True, timeout=timeout,
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         except subprocess.TimeoutExpired:
-            raise SessionError(f"no frame from node {node} in {timeout}s")
+            raise SessionError(f"no frame from monitor {monitor} (node {node}) in {timeout}s")
+        except subprocess.CalledProcessError as e:
+            raise SessionError(f"no frame from monitor {monitor} (node {node}): "
+                               f"{e.stderr.decode(errors='replace').strip()}")
+
+    def screenshot(self, monitor, path, timeout=20):
+        """Save the next frame of a monitor as PNG (frame pixels)."""
+        self._grab(monitor, path, "pngenc", timeout)
         return path
 
     def frame(self, monitor, timeout=20):
         """The next frame of a monitor as (width, height, RGB bytes, row by row)."""
         layout, _ = self.monitor_layout()
         width, height = layout[monitor][4], layout[monitor][5]
-        path = os.path.join(self.dir, "frame.rgb")
-        cmd = ["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.streams[monitor]['node']}",
-               "always-copy=true", "num-buffers=1", "!", "videoconvert", "!",
-               "video/x-raw,format=RGB", "!", "filesink", f"location={path}"]
-        try:
-            subprocess.run(cmd, env=self.env, check=True, timeout=timeout,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        except subprocess.TimeoutExpired:
-            raise SessionError(f"no frame from monitor {monitor} in {timeout}s")
+        path = os.path.join(self.dir, "frame.raw")
+        # Four bytes a pixel, which GStreamer never pads, whatever the width.
+        self._grab(monitor, path, "video/x-raw,format=BGRx", timeout)
         with open(path, "rb") as f:
-            data = f.read()
-        if len(data) != width * height * 3:
-            raise SessionError(f"a frame of monitor {monitor} has {len(data)} bytes, "
-                               f"not {width} x {height} x 3")
-        return width, height, data
+            bgrx = f.read()
+        if len(bgrx) != width * height * 4:
+            raise SessionError(f"a frame of monitor {monitor} has {len(bgrx)} bytes, "
+                               f"not {width} x {height} x 4")
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = bgrx[2::4], bgrx[1::4], bgrx[0::4]
+        return width, height, bytes(rgb)
 
     def launch(self, argv, env=None, log=None):
         """Start a program in the session (Wayland unless env says otherwise)."""

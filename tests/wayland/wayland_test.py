@@ -14,6 +14,7 @@ Frames of a failed check are kept in WAYLAND_TEST_FRAMES (a folder), if set.
 """
 
 import os
+import signal
 import sys
 import time
 from dataclasses import dataclass, field
@@ -22,13 +23,14 @@ _HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(_HERE, "..", "e2e"))
 
 from game_window import (ABOUT_COLOUR, ABOUT_RECT, BANNERS, BANNER_H, BANNER_W, BOARD_TOP, BOARDS, CELL,  # noqa: E402
-                         CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, LOST_COLOUR, PITCH, TITLE, WINDOW_COLOUR,
-                         cell_origin, touch_point)
+                         CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, HINT_COLOUR, LOST_COLOUR, PITCH, TITLE,
+                         WINDOW_COLOUR, cell_origin, touch_point)
 from mutter_session import LAYOUT_LOGICAL, LAYOUT_PHYSICAL, MutterSession, SessionError  # noqa: E402
 from xdriver import Display, DriverError, Image, hex_colour  # noqa: E402
 
 PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
 MENU_H = 19  # Qt's menu bar above the client area, at scale 1
+CELL_BACKGROUNDS = (CELL_COLOUR, HINT_COLOUR)  # a cell's, marked or not
 
 
 class CheckFailed(Exception):
@@ -47,7 +49,8 @@ class SetUp:
     layout: int             # mutter's layout mode
     pointer: int            # the monitor the pointer rests on when the game starts
     arguments: list
-    shows: tuple            # ("window", monitor, scale) or ("full", monitor, factor)
+    shows: tuple            # ("full", monitor, factor), or a window: ("window", monitor, scale)
+                            # centred, ("placed window", …) where GNOME put it, ("qt window", …) Qt's on Wayland
     steps: list = field(default_factory=list)
     environment: dict = field(default_factory=dict)
 
@@ -69,14 +72,19 @@ SET_UPS = [
           ("full", 1, 3.5556), ["click", "two fingers"]),
     SetUp("the same, fractional scaling on", [LAPTOP + (1,), BOARD + (2,)], LAYOUT_LOGICAL, 1, ["--fullscreen"],
           ("full", 1, 3.5556), ["click"]),
+    SetUp("the same, the pointer on the laptop", [LAPTOP + (1,), BOARD + (2,)], LAYOUT_PHYSICAL, 0,
+          ["--fullscreen"], ("full", 0, 1.7778), ["click"]),
     SetUp("the same, the pointer on the laptop, --screen 2", [LAPTOP + (1,), BOARD + (2,)], LAYOUT_PHYSICAL, 0,
           ["--fullscreen", "--screen", "2"], ("full", 1, 3.5556), ["click"]),
-    # X11 programs get the primary monitor's scale from GNOME.
+    # Where GNOME places a new window, on the pointer's monitor, at the
+    # primary monitor's scale, which GNOME gives X11 programs.
     SetUp("a window opened with the pointer on the board", [LAPTOP + (1,), BOARD + (2,)], LAYOUT_PHYSICAL, 1, [],
-          ("window", 1, 1), ["click", ("f11", ("full", 1, 3.5556))]),
+          ("placed window", 1, 1), ["click", ("f11", ("full", 1, 3.5556)), ("f11", ("window", 1, 1))]),
+    SetUp("a window opened with the pointer on the laptop", [LAPTOP + (1,), BOARD + (2,)], LAYOUT_PHYSICAL, 0, [],
+          ("placed window", 0, 1), ["click"]),
     # Qt's own Wayland plugin, for a user who asks for it.
     SetUp("Qt's Wayland plugin chosen by the user, laptop at 100 %", [LAPTOP + (1,)], LAYOUT_PHYSICAL, 0,
-          ["--fullscreen"], ("full", 0, 1.7778), ["click", ("f11", ("placed window", 0, 1)), "click",
+          ["--fullscreen"], ("full", 0, 1.7778), ["click", ("f11", ("qt window", 0, 1)), "click",
                                                  ("f11", ("full", 0, 1.7778)), "click"],
           {"QT_QPA_PLATFORM": "wayland"}),
 ]
@@ -89,14 +97,14 @@ class Frame(Image):
         stride = 3 * width
         super().__init__(0, 0, width, height, [data[y * stride:(y + 1) * stride] for y in range(height)])
 
-    def row_runs(self, y, colour):
-        """(first, last) x of the colour in row y, or None."""
-        row, triple = self._rows[y], bytes(colour)
-        first = next((i // 3 for i in _finds(row, triple)), None)
-        if first is None:
+    def row_runs(self, y, *colours):
+        """(first, last) x of any of the colours in row y, or None."""
+        row = self._rows[y]
+        firsts = [next(_offsets(row, bytes(c)), None) for c in colours]
+        firsts = [f for f in firsts if f is not None]
+        if not firsts:
             return None
-        last = max(i // 3 for i in _finds(row, triple, reverse=True, limit=1))
-        return first, last
+        return min(firsts) // 3, max(_last_offset(row, bytes(c)) or 0 for c in colours) // 3
 
     def column(self, x):
         return [tuple(r[3 * x:3 * x + 3]) for r in self._rows]
@@ -104,36 +112,26 @@ class Frame(Image):
     def count(self, left, top, width, height, colour):
         triple = bytes(colour)
         return sum(1 for y in range(max(top, 0), min(top + height, self.height))
-                   for i in _finds(self._rows[y][3 * max(left, 0):3 * min(left + width, self.width)], triple))
+                   for _ in _offsets(self._rows[y][3 * max(left, 0):3 * min(left + width, self.width)], triple))
 
 
-def _finds(data, triple, reverse=False, limit=None):
-    """Offsets of the colour at pixel boundaries of a row."""
-    found = 0
-    if not reverse:
-        at = data.find(triple)
-        while at >= 0:
-            if at % 3 == 0:
-                yield at
-                found += 1
-                if limit and found >= limit:
-                    return
-                at = data.find(triple, at + 3)
-            else:
-                at = data.find(triple, at + 1)
-    else:
-        end = len(data)
-        at = data.rfind(triple, 0, end)
-        while at >= 0:
-            if at % 3 == 0:
-                yield at
-                found += 1
-                if limit and found >= limit:
-                    return
-                end = at + 2
-            else:
-                end = at + 2
-            at = data.rfind(triple, 0, end)
+def _offsets(data, triple):
+    """Offsets of the colour in a row, at pixel boundaries, first to last."""
+    at = data.find(triple)
+    while at >= 0:
+        if at % 3 == 0:
+            yield at
+        at = data.find(triple, at + 1)
+
+
+def _last_offset(data, triple):
+    """The offset of the colour's last pixel in a row, or None."""
+    end = len(data)
+    while (at := data.rfind(triple, 0, end)) >= 0:
+        if at % 3 == 0:
+            return at
+        end = at + 2
+    return None
 
 
 class Game:
@@ -180,7 +178,9 @@ class Game:
         if kind == "full":
             self.expect_full(monitor, value)
         else:
-            self.expect_window(monitor, value, centred=kind == "window")
+            # GNOME centres nothing, where the game leaves it the place; Qt's
+            # Wayland windows have Qt's title bar, not GNOME's.
+            self.expect_window(monitor, value, centred=kind == "window", gnome_frame=kind != "qt window")
         for other in range(len(self.set_up.monitors)):
             if other != monitor:
                 frame = self.frame(other)
@@ -190,7 +190,7 @@ class Game:
 
     def sharpness(self, frame, y):
         """None if the boards' outer edges in row y are sharp, where they must be."""
-        board = frame.row_runs(y, CELL_COLOUR)
+        board = frame.row_runs(y, *CELL_BACKGROUNDS)
         if self.soft or board is None:
             return None
         outside = frame.pixel(board[0] - 1, y), frame.pixel(board[1] + 1, y)
@@ -205,7 +205,7 @@ class Game:
             corners = [frame.pixel(x, y) for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1))]
             if any(c != WINDOW_COLOUR for c in corners):
                 return f"the corners are {[hex_colour(c) for c in corners]}, not all {hex_colour(WINDOW_COLOUR)}"
-            board = frame.row_runs(h // 2, CELL_COLOUR)
+            board = frame.row_runs(h // 2, *CELL_BACKGROUNDS)
             if board is None:
                 return "no board across the middle"
             span = BOARDS["right"][0] + 7 * PITCH - 1 - BOARDS["left"][0]
@@ -215,14 +215,14 @@ class Game:
             middle = board[0] - BOARDS["left"][0] * seen + CLIENT_W * seen / 2
             if abs(middle - w / 2) > 2:
                 return f"the game's middle is at x {middle:.1f}, the monitor's at {w / 2}"
-            top = next((y for y, c in enumerate(frame.column(board[0] + 3)) if c == CELL_COLOUR), None)
+            top = next(y for y, c in enumerate(frame.column(board[0] + 3)) if c in CELL_BACKGROUNDS)
             self.origin = (board[0] - BOARDS["left"][0] * seen, top - BOARD_TOP * seen)
             return self.sharpness(frame, h // 2)
 
         self.until(monitor, check, f"the game filling monitor {monitor + 1}")
         self.factor, self.monitor = factor, monitor
 
-    def expect_window(self, monitor, scale, centred):
+    def expect_window(self, monitor, scale, centred, gnome_frame):
         want_w, want_h = round(CLIENT_W * scale), round(CLIENT_H * scale)
         # Xwayland's windows at a fractional scale are drawn at 1 and enlarged
         # by GNOME: their edges blend into what lies around them.
@@ -230,10 +230,10 @@ class Game:
 
         def check(frame):
             w, h = frame.width, frame.height
-            row = frame.row_runs(h // 2, WINDOW_COLOUR)
-            if row is None:
-                return "no window across the middle"
-            left, right = row
+            rows = [y for y in range(0, h, 4) if frame.row_runs(y, WINDOW_COLOUR)]
+            if not rows:
+                return f"no {hex_colour(WINDOW_COLOUR)} of the window anywhere"
+            left, right = frame.row_runs((rows[0] + rows[-1]) // 2, WINDOW_COLOUR)
             column = frame.column((left + right) // 2)
             top = next(y for y, c in enumerate(column) if c == WINDOW_COLOUR)
             bottom = max(y for y, c in enumerate(column) if c == WINDOW_COLOUR)
@@ -247,32 +247,41 @@ class Game:
 
         self.until(monitor, check, f"the window on monitor {monitor + 1}")
         self.factor, self.monitor = scale, monitor
-        if centred:
-            self.expect_gnome_frame(scale)
+        if gnome_frame:
+            self.expect_gnome_frame(scale, centred)
 
-    def expect_gnome_frame(self, scale):
-        """GNOME's own title bar over the window, and the window centred as
-        the game centres it, as on every desktop: the window as Qt knows it,
-        without the title bar, in the middle of the monitor, its title bar
-        above it or in its place."""
+    def expect_gnome_frame(self, scale, centred):
+        """GNOME's own title bar over the window; centred, the window as the
+        game centres it on every desktop: itself, without the title bar, in
+        the middle of the monitor, its title bar above it, or its title bar
+        where it would stand (GNOME does the one at 100 %, the other at 200 %)."""
         # Xlib takes the session's X authority from the environment.
+        authority = os.environ.get("XAUTHORITY")
         os.environ["XAUTHORITY"] = self.s.env.get("XAUTHORITY", "")
-        with Display(self.s.env["DISPLAY"]) as x:
-            win = x.find_window(TITLE, timeout=5.0 * PATIENCE)
-            extents = win.get_full_property(x.atom("_NET_FRAME_EXTENTS"), 0)
+        try:
+            with Display(self.s.env["DISPLAY"]) as x:
+                win = x.find_window(TITLE, timeout=5.0 * PATIENCE)
+                extents = win.get_full_property(x.atom("_NET_FRAME_EXTENTS"), 0)
+        finally:
+            if authority is None:
+                del os.environ["XAUTHORITY"]
+            else:
+                os.environ["XAUTHORITY"] = authority
         expect(extents is not None and extents.value[2] > 0,
                f"GNOME drew no title bar over the window (_NET_FRAME_EXTENTS "
                f"{None if extents is None else list(extents.value)})")
+        if not centred:
+            return
         layout, mode = self.s.monitor_layout()
         _, _, _, monitor_scale, _, height = layout[self.monitor]
         # X11 pixels are the monitor's own, or its logical ones with fractional scaling on.
         title_bar = round(extents.value[2] * (monitor_scale if mode == LAYOUT_LOGICAL else 1))
         window_top = self.origin[1] - round(MENU_H * scale)
-        centred = int((height / scale - (CLIENT_H + MENU_H)) // 2 * scale)
+        centred_top = int((height / scale - (CLIENT_H + MENU_H)) // 2 * scale)
         slack = 3 if self.soft else 1
-        expect(centred - slack <= window_top <= centred + title_bar + slack,
-               f"the window's top is at y {window_top}, not centred at {centred} "
-               f"(or lower by GNOME's {title_bar} px title bar)")
+        expect(any(abs(window_top - top) <= slack for top in (centred_top, centred_top + title_bar)),
+               f"the window's top is at y {window_top}, not centred at {centred_top} "
+               f"(or {centred_top + title_bar}, below GNOME's {title_bar} px title bar)")
 
     # -- what a person does ------------------------------------------------------
 
@@ -295,9 +304,6 @@ class Game:
     def expect_found(self, numbers, what):
         self.until(self.monitor, lambda f: None if all(self.cell_found(side, n, f) for side, n in numbers)
                    else f"found: {[(side, n, self.cell_found(side, n, f)) for side, n in numbers]}", what, 5.0)
-
-    def next_number(self, side):
-        return self.found[side] + 1
 
     def step(self, step):
         if step == "click":
@@ -371,6 +377,9 @@ def run(program, set_up, frames):
 
 
 def main():
+    # Ended from outside (CTest's time limit), the sessions still stop.
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, lambda received, _: sys.exit(128 + received))
     program, names = sys.argv[1], sys.argv[2:]
     frames = os.environ.get("WAYLAND_TEST_FRAMES")
     if frames:
