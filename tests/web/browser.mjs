@@ -193,8 +193,12 @@ function watchPage() {
     window.addEventListener('unhandledrejection', (event) => {
         // Qt asks for the clipboard permissions that only Chromium knows, and
         // leaves the answer of Firefox and WebKit, a TypeError, unhandled. The
-        // game uses no clipboard: that one is not the game's error.
-        if (!event.reason?.clipboardQuestion)
+        // game uses no clipboard: that one is not the game's error. In WebKit
+        // this watch comes only once the page has loaded, and Qt may have
+        // asked before: WebKit's own answer is known by its stack, which
+        // starts in the engine's query, the only one the page calls.
+        const beforeTheWatch = event.reason instanceof TypeError && /^query@\[native code\]/.test(event.reason.stack);
+        if (!event.reason?.clipboardQuestion && !beforeTheWatch)
             keep(event.reason);
     });
     const query = navigator.permissions?.query?.bind(navigator.permissions);
