@@ -1,5 +1,7 @@
 #include "screens.h"
 
+#include "window_system.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,9 +24,7 @@ bool pointerKnown()
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland")))
         return false;
-    const bool waylandSession =
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-    return !(platform == QLatin1String("xcb") && waylandSession);
+    return !(platform == QLatin1String("xcb") && waylandSession(qgetenv));
 }
 
 }  // namespace

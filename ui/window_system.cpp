@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+bool ui::waylandSession(const std::function<QByteArray(const char *name)> &variable)
+{
+    return !variable("WAYLAND_DISPLAY").isEmpty() || variable("XDG_SESSION_TYPE") == "wayland";
+}
+
 QByteArray ui::preferredPlatform(const std::function<QByteArray(const char *name)> &variable, int argc,
                                  const char *const argv[])
 {
@@ -16,8 +21,7 @@ QByteArray ui::preferredPlatform(const std::function<QByteArray(const char *name
         if (argument == "-platform" || argument == "--platform")
             return {};
     }
-    const bool wayland = !variable("WAYLAND_DISPLAY").isEmpty() || variable("XDG_SESSION_TYPE") == "wayland";
-    if (!wayland || variable("DISPLAY").isEmpty())
+    if (!waylandSession(variable) || variable("DISPLAY").isEmpty())
         return {};
     // "GNOME", "ubuntu:GNOME", "GNOME-Classic:GNOME", …
     const QByteArrayList desktops = variable("XDG_CURRENT_DESKTOP").toLower().split(':');

@@ -6,6 +6,9 @@
 
 namespace ui {
 
+// Whether the desktop session is a Wayland one, whichever plugin Qt runs on.
+bool waylandSession(const std::function<QByteArray(const char *name)> &variable);
+
 // The Qt platform plugin to ask for before the application object exists,
 // or nothing for Qt's own choice.
 //
