@@ -14,6 +14,7 @@
 #include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -79,8 +80,12 @@ ScreenScale ScreenScale::fit(QScreen *screen, QSizeF content)
     // What the platform scales by itself (Wayland, macOS) stays under Qt's factor.
     const qreal native = screen->devicePixelRatio() / QHighDpiScaling::factor(screen);
     const QSizeF device = QSizeF(screen->geometry().size()) * screen->devicePixelRatio();
-    const qreal fit = std::max(qreal(1), std::min(device.width() / content.width(),
-                                                  device.height() / content.height()));
+    // A whole number of 65536ths, as Qt up to 6.7 passed every scale to its
+    // painters: a scale with more bits makes the rasterizer round a shape's
+    // edges differently by where on the device it lies, and a picture drawn
+    // elsewhere would no longer be what the label draws (PictureLabel).
+    const qreal fit = std::max(qreal(1), std::floor(std::min(device.width() / content.width(),
+                                                             device.height() / content.height()) * 65536) / 65536);
     QHighDpiScaling::setScreenFactor(screen, fit / native / global);
     return ScreenScale(screen, before);
 }
