@@ -47,20 +47,37 @@ from orca import debug
 debug.debugLevel = debug.LEVEL_ALL
 debug.eventDebugLevel = debug.LEVEL_OFF
 debug.debugFile = open(sys.argv[1], "w", buffering=1)
-from orca import orca
-manager = orca.getSettingsManager()
+from orca import orca, settings_manager
+# Orca 43 (Debian 12) hands its settings manager out from orca; later
+# versions (48 in Debian 13) from settings_manager, with names in snake case.
+if hasattr(settings_manager, "get_manager"):
+    manager = settings_manager.get_manager()
+    prefs_dir = manager.get_prefs_dir
+else:
+    manager = orca.getSettingsManager()
+    prefs_dir = manager.getPrefsDir
 # No braille display here: its retries only fill the log.
 manager.activate(sys.argv[2], {"enableBraille": False})
-sys.path.insert(0, manager.getPrefsDir())
+sys.path.insert(0, prefs_dir())
 sys.exit(orca.main())
 """
 
 STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)$")
 CONTINUED = " " * len("00:00:00.000000 - ")
-# The text, then the voice as a dict: "SPEECH OUTPUT: 'Файл.'{'established': False}".
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{[^{}]*\}$", re.DOTALL)
+# The text, then the voice as a dict: "SPEECH OUTPUT: 'Файл.'{'established': False}";
+# Orca 48 nests another in it: "… {'established': False, 'family': {'name': None, …}}".
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{'.*\}$", re.DOTALL)
 COUNT = re.compile(r"(Игрок [12]): (\d+)(?!\d)")
 RESULT = re.compile(r"(Игрок [12]): (%s|%s)" % (WON, LOST))
+
+# Where Orca's focus went: "Changing locusOfFocus from … to [push button | OK]"
+# in Orca 43, "Changing locus of focus from … to [button: 'OK']. Notify: True" in 48.
+FOCUS_CHANGE = re.compile(r"Changing (?:locusOfFocus|locus of focus) from .* to (\[.*\])")
+
+
+def focus_on_ok(line):
+    change = FOCUS_CHANGE.search(line)
+    return bool(change) and change.group(1) in ("[push button | OK]", "[button: 'OK']")
 
 
 # The log tells only the time of day: times here count from the midnight
@@ -246,9 +263,8 @@ def about(x, log):
     time.sleep(0.7)
     x.key("Return")
     read = log.wait_spoken(lambda text: PURPOSE in text, since, 6)
-    wait_until(lambda: any("Changing locusOfFocus" in line and "push button | OK]" in line.split(" to ")[-1]
-                           for t, line in log.lines() if t >= since), 3)
-    focus = [line for t, line in log.lines() if t >= since and "Changing locusOfFocus" in line]
+    wait_until(lambda: any(focus_on_ok(line) for t, line in log.lines() if t >= since), 3)
+    focus = [line for t, line in log.lines() if t >= since and FOCUS_CHANGE.search(line)]
     x.key("Return")
     time.sleep(0.5)
     return read, focus, log.spoken(since)
@@ -322,7 +338,7 @@ def session(program):
         if not read:
             faults.append("the About panel was not read (no %r); heard:\n%s"
                           % (PURPOSE, report(heard, heard[0][0] if heard else now())))
-        if not focus or "push button | OK]" not in focus[-1].split(" to ")[-1]:
+        if not focus or not focus_on_ok(focus[-1]):
             faults.append("OK did not take the focus in the About panel; Orca's focus went:\n  %s"
                           % "\n  ".join(focus))
         check(app.poll() is None, "the program ended by itself (status %s)" % app.returncode)
