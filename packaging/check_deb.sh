@@ -71,7 +71,10 @@ for package in libqt6widgets6 fonts-liberation; do
 done
 # The game uses private Qt API: it must depend on the very Qt version it was
 # built against, or a Qt upgrade could stop it at start.
-qt_version=$(dpkg-query -W -f='${Version}\n' 'libqt6core6*' 2>/dev/null | head -n 1 | sed 's/^[0-9]*://; s/[+~-].*//')
+# The installed one: Debian 13 knows libqt6core6 too, as the name its
+# libqt6core6t64 replaced.
+qt_version=$(dpkg-query -W -f='${db:Status-Status} ${Version}\n' 'libqt6core6*' 2>/dev/null |
+    sed -n 's/^installed \([0-9]*:\)\{0,1\}\([^+~-]*\).*/\2/p' | head -n 1)
 if ! grep -Eq "(^|, )qt6-base(-private)?-abi \(= ${qt_version//./\\.}\)" <<<"$depends"; then
     fail "the package does not depend on the exact Qt ABI it was built against (qt6-base-abi or qt6-base-private-abi (= $qt_version))"
 fi
