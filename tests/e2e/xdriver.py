@@ -241,14 +241,23 @@ class Display:
             yield from children
             pending.extend(children)
 
+    def wm_class(self, win):
+        """The window's WM_CLASS, instance and class, or () if it has none."""
+        try:
+            return win.get_wm_class() or ()
+        except error.XError:  # gone since it was listed
+            return ()
+
     def is_viewable(self, win):
         try:
             return win.get_attributes().map_state == X.IsViewable
         except error.XError:
             return False
 
-    def find_window(self, title, timeout=10.0, process=None):
-        """The first viewable window whose title is exactly title.
+    def find_window(self, title, timeout=10.0, process=None, wm_class=None):
+        """The first viewable window whose title is exactly title (and, given
+        wm_class, that is of that class: from GNOME 44 on, the frame that
+        GNOME draws around a window shows the same title).
 
         Waits up to timeout seconds; gives up early if process (a Popen) ends.
         """
@@ -260,7 +269,7 @@ class Display:
                 if name is None:
                     continue
                 seen.add(name)
-                if name == title and self.is_viewable(win):
+                if name == title and self.is_viewable(win) and (wm_class is None or wm_class in self.wm_class(win)):
                     return win
             if process is not None and process.poll() is not None:
                 raise DriverError(f"the program ended (status {process.returncode}) "

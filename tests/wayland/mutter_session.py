@@ -395,11 +395,26 @@ class MutterSession:
                 return int(value)
         return None
 
+    def x11_scale(self):
+        """The scale mutter gives X11 programs: legacy-ui-scaling-factor in its
+        display state up to mutter 46 (Debian 12 has 43), later (Debian 13's
+        48) the UiScalingFactor of its org.gnome.Mutter.X11, which
+        gsd-xsettings reads there."""
+        props = self.display_state()[3]
+        if "legacy-ui-scaling-factor" in props:
+            return int(props["legacy-ui-scaling-factor"])
+        return int(self._get_prop("org.gnome.Mutter.X11", "/org/gnome/Mutter/X11", "org.gnome.Mutter.X11",
+                                  "UiScalingFactor"))
+
     def _wait_x_scale(self):
         """Until gsd-xsettings has told X11 programs mutter's scale for them."""
-        props = self.display_state()[3]
-        want = 96 * int(props.get("legacy-ui-scaling-factor", 1))
-        self._wait(lambda: self.x_dpi() == want, 20, f"Xft.dpi {want}")
+        def told():
+            try:
+                want = 96 * self.x11_scale()
+            except GLib.Error:  # mutter 48 offers its X11 interface a moment after Xwayland is up
+                return False
+            return self.x_dpi() == want
+        self._wait(told, 20, "Xft.dpi at 96 times mutter's scale for X11 programs")
 
     def monitor_layout(self):
         """[(connector, x, y, scale, phys_w, phys_h)] and the layout mode."""

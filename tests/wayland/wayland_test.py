@@ -26,7 +26,7 @@ from game_window import (ABOUT_COLOUR, ABOUT_RECT, BANNERS, BANNER_H, BANNER_W, 
                          CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, HINT_COLOUR, LOST_COLOUR, PITCH, TITLE,
                          WINDOW_COLOUR, cell_origin, touch_point)
 from mutter_session import LAYOUT_LOGICAL, LAYOUT_PHYSICAL, MutterSession, SessionError  # noqa: E402
-from xdriver import Display, DriverError, Image, hex_colour  # noqa: E402
+from xdriver import Display, DriverError, Image, hex_colour, wait_until  # noqa: E402
 
 PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
 MENU_H = 19  # Qt's menu bar above the client area, at scale 1
@@ -260,8 +260,13 @@ class Game:
         os.environ["XAUTHORITY"] = self.s.env.get("XAUTHORITY", "")
         try:
             with Display(self.s.env["DISPLAY"]) as x:
-                win = x.find_window(TITLE, timeout=5.0 * PATIENCE)
-                extents = win.get_full_property(x.atom("_NET_FRAME_EXTENTS"), 0)
+                win = x.find_window(TITLE, timeout=5.0 * PATIENCE, wm_class="number-race")
+                # From mutter 44 on, a client of mutter's own draws the title
+                # bar in a window of its own, and the game's learns of it a
+                # moment after it shows.
+                def extents_set():
+                    return win.get_full_property(x.atom("_NET_FRAME_EXTENTS"), 0)
+                extents = wait_until(extents_set, 5.0 * PATIENCE)
         finally:
             if authority is None:
                 del os.environ["XAUTHORITY"]
