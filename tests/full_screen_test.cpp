@@ -5,6 +5,10 @@
 
 #include "window_driver.h"
 
+#include <qpa/qwindowsysteminterface.h>
+
+#include <cmath>
+
 using namespace testing_window;
 
 Q_DECLARE_METATYPE(Opening)
@@ -55,6 +59,7 @@ private slots:
     void initTestCase();
     void fillsTheScreenWithTheDesignScaledUniformly();
     void scaledCellsAreHitWhereTheyAreDrawn();
+    void aCellsLastDevicePixelsTakeClicksAndTouches();
     void repaintsLeaveNoStalePixelsAtFractionalScales();
     void bannerStillCoversItsRows();
     void scaledMenuIsHitAndExitEndsTheProgram();
@@ -221,6 +226,46 @@ void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen_data()
     QTest::addColumn<Opening>("opening");
     QTest::newRow("window") << Opening::Windowed;
     QTest::newRow("full-screen start") << Opening::FullScreen;
+}
+
+void FullScreenTest::aCellsLastDevicePixelsTakeClicksAndTouches()
+{
+    if (expected.smallerThanTheWindow)
+        QSKIP("part of the board lies beyond this screen's edge");
+    FullScreen f;
+    const qreal factor = f->devicePixelRatio();
+    QVERIFY(factor > 1);
+    // The middle of the last device pixel whose middle lies in a cell, at
+    // its bottom right corner: in the cell's last logical pixel, but past
+    // that pixel's top left corner (a scale of 1.78 puts it 0.6 logical
+    // pixels into it, 3.56 puts it 0.86).
+    const auto corner = [&f, factor](int n) {
+        const QPoint end = f.inWindow(BoardLayout::cellRectOf(Side::Left, n).bottomRight() + QPoint(1, 1));
+        return QPointF(std::floor(end.x() * factor - 0.5) + 0.5, std::floor(end.y() * factor - 0.5) + 0.5);
+    };
+    // Where the window system puts it: in device pixels, which this full
+    // screen's native pixels are.
+    QWindow *window = f->windowHandle();
+    const QPointF two = corner(2);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, two, window->mapToGlobal(QPoint()) * factor + two, Qt::LeftButton, Qt::LeftButton,
+        QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, two, window->mapToGlobal(QPoint()) * factor + two, Qt::NoButton, Qt::LeftButton,
+        QEvent::MouseButtonRelease);
+    QCOMPARE(f.counter(Side::Left), QStringLiteral("2"));
+
+    static QPointingDevice *const finger = QTest::createTouchDevice();
+    QWindowSystemInterface::TouchPoint point;
+    point.id = 1;
+    point.area = QRectF(QPointF(), QSizeF(1, 1));
+    point.area.moveCenter(window->mapToGlobal(QPoint()) * factor + corner(3));
+    for (const QEventPoint::State state : {QEventPoint::Pressed, QEventPoint::Released}) {
+        point.state = state;
+        QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(window, finger,
+                                                                                             {point});
+    }
+    QCOMPARE(f.counter(Side::Left), QStringLiteral("3"));
 }
 
 void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()

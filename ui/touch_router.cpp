@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWindow>
 
@@ -20,6 +21,28 @@ bool isTouch(const QEvent *event)
     default:
         return false;
     }
+}
+
+// The control drawn at a point of parent: a child above its parent, a later
+// sibling above an earlier one, each filling its geometry up to, not
+// including, its right and bottom edges. Qt's own hit test rounds the point
+// to a logical pixel (before Qt 6.8) or ends a widget at the start of its
+// last logical pixel (from 6.8): at a fractional scale either misses some of
+// the device pixels a cell is drawn in, along its edges.
+QWidget *drawnAt(const QWidget *parent, QPointF point)
+{
+    const QObjectList &children = parent->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto *child = qobject_cast<QWidget *>(*it);
+        if (!child || child->isWindow() || child->isHidden() || child->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const QPointF inside = point - QPointF(child->pos());
+        if (inside.x() < 0 || inside.y() < 0 || inside.x() >= child->width() || inside.y() >= child->height())
+            continue;
+        QWidget *deeper = drawnAt(child, inside);
+        return deeper ? deeper : child;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -59,6 +82,13 @@ bool TouchRouter::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_board) {
         if (event->type() == QEvent::Show)
             follow();
+        if (event->type() == QEvent::MouseButtonPress) {
+            // Qt found no control under the press, but one may be drawn there
+            // (see drawnAt()); the same button as CellLabel takes.
+            const auto *click = static_cast<QMouseEvent *>(event);
+            if (click->button() == Qt::LeftButton && click->source() == Qt::MouseEventNotSynthesized)
+                return press(m_board->mapFromGlobal(click->globalPosition()));
+        }
         if (isTouch(event)) {
             // The board takes its touches, so that Qt makes up no mouse press
             // that would count them a second time.
@@ -92,16 +122,25 @@ void TouchRouter::route(const QTouchEvent &event) const
     for (const QEventPoint &point : event.points()) {
         if (point.state() != QEventPoint::Pressed)
             continue;
-        // A hidden control is passed over, to what lies beneath (childAt sees
-        // no hidden widget). A disabled one, such as the loser's 50, takes the
-        // touch and does nothing, just as a mouse click there reaches nothing
-        // beneath it.
-        QWidget *control = m_board->childAt(m_board->mapFromGlobal(point.globalPosition()).toPoint());
-        if (!control || !control->isEnabled())
-            continue;
-        if (auto *cell = qobject_cast<CellLabel *>(control))
-            cell->activate();
-        else if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->click();
+        press(m_board->mapFromGlobal(point.globalPosition()));
     }
+}
+
+bool TouchRouter::press(QPointF at) const
+{
+    // A hidden control is passed over, to what lies beneath. A disabled one,
+    // such as the loser's 50, takes the press and does nothing, just as a
+    // mouse click there reaches nothing beneath it.
+    QWidget *control = drawnAt(m_board, at);
+    if (!control || !control->isEnabled())
+        return control != nullptr;
+    if (auto *cell = qobject_cast<CellLabel *>(control)) {
+        cell->activate();
+        return true;
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        button->click();
+        return true;
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+QT_FORWARD_DECLARE_CLASS(QPointF)
 QT_FORWARD_DECLARE_CLASS(QTouchEvent)
 QT_FORWARD_DECLARE_CLASS(QWidget)
 QT_FORWARD_DECLARE_CLASS(QWindow)
@@ -12,6 +13,8 @@ QT_FORWARD_DECLARE_CLASS(QWindow)
 // down, on the control a mouse click there would reach: a cell, or a push
 // button. It follows the native window that really receives the touches,
 // whichever window the board stands in and however often it is made anew.
+// A mouse press that Qt's own hit test finds no control for, though one is
+// drawn where it lands (see drawnAt() in the source), counts there too.
 class TouchRouter : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ protected:
 private:
     void follow();
     void route(const QTouchEvent &event) const;
+    // Presses the control drawn at a point of the board; whether one took it.
+    bool press(QPointF at) const;
 
     QWidget *m_board;
     QPointer<QWidget> m_topLevel;  // the widget whose native window that is
