@@ -7,6 +7,10 @@
 #   ./dev.sh web    build the page that plays the game in a browser, and test it
 #                   in Chromium, Firefox and WebKit (builds a static Qt for
 #                   WebAssembly once)
+#   ./dev.sh debian  the .debs for Debian 12 (this machine's Qt) and Debian 13
+#                   (built and tested in a Debian 13 tree made once), each
+#                   installed, played and purged in a fresh Debian of its own
+#   ./dev.sh debian trees   make only the Debian trees
 #   ./dev.sh qt windows|web   build only that static Qt (CI starts both early,
 #                   in the background, while the Linux tests run)
 # All are safe to repeat: nothing is installed or rebuilt that is already there.
@@ -75,13 +79,62 @@ web_packages=("${web_qt_packages[@]}" brotli fonttools chromium fonts-liberation
 
 cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
 
+# Holds PATH.lock, a thing of the cache being made, until the caller closes
+# $cache_lock: a second asker for the same thing waits for the first's.
+lock_cached() {  # lock_cached PATH WHAT
+    mkdir -p "$cache"
+    exec {cache_lock}>"$1.lock"
+    if ! flock -n "$cache_lock"; then
+        echo "== $2: waiting for the one already being made" >&2
+        flock "$cache_lock"
+    fi
+}
+
+# Debian's own mirror serves every release the packages are made for.
+debian_mirror=${NUMBER_RACE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+# A Debian SUITE of its own, made by debootstrap with PACKAGES installed, kept
+# in the cache like the static Qts: another suite, mirror or package list,
+# or a change to how a tree is made or entered, makes a new one. As root.
+# Prints its folder.
+debian_tree() {  # debian_tree SUITE [PACKAGE…]
+    local suite=$1 hash tree
+    shift
+    hash=$({ echo "$suite $debian_mirror"; printf '%s\n' "$@" | LC_ALL=C sort; declare -f debian_tree
+        cat tests/debian/in_tree.sh; } | sha256sum | cut -c1-12)
+    tree=$cache/debian-$suite-$hash
+    lock_cached "$tree" "Debian $suite"
+    if [ ! -d "$tree" ]; then
+        echo "== Debian $suite: making a tree of its own with debootstrap" >&2
+        rm -rf "$tree.new"
+        debootstrap --variant=minbase "$suite" "$tree.new" "$debian_mirror" >"$tree.log" 2>&1 ||
+            { tail -n 20 "$tree.log" >&2; exit 1; }
+        if (($#)); then
+            tests/debian/in_tree.sh "$tree.new" sh -c 'apt-get update -qq &&
+                DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" &&
+                apt-get clean' - "$@" >>"$tree.log" 2>&1 || { tail -n 20 "$tree.log" >&2; exit 1; }
+        fi
+        # Only a whole tree takes the name: one cut short is made again.
+        mv "$tree.new" "$tree"
+    fi
+    exec {cache_lock}>&-
+    echo "$tree"
+}
+
+require_root() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "$0 $1: run it as root (sudo): it makes Debian trees and enters them with chroot." >&2
+        exit 1
+    fi
+}
+
 # A static Qt for TARGET (windows or web), built once from Debian's source and
 # kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
 # version, a changed option (comments aside), a change to the script that
 # builds it, to any of the target's fixes (every TARGET-*.patch, which that
 # script applies) or to what else is named makes a new one. Prints its folder.
 static_qt() {  # static_qt TARGET FILE…
-    local target=$1 version hash qt lock patch patches=()
+    local target=$1 version hash qt patch patches=()
     shift
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     for patch in packaging/qt/"$target"-*.patch; do
@@ -93,13 +146,8 @@ static_qt() {  # static_qt TARGET FILE…
         for patch in "${patches[@]}"; do echo "${patch##*/}"; cat "$patch"; done; } |
         sha256sum | cut -c1-12)
     qt=$cache/qt-${version//[:+~]/_}-$target-static-$hash
-    mkdir -p "$cache"
     # One build of a Qt at a time: a second asker waits for the first's.
-    exec {lock}>"$qt.lock"
-    if ! flock -n "$lock"; then
-        echo "== Qt for $target: waiting for the build already under way" >&2
-        flock "$lock"
-    fi
+    lock_cached "$qt" "Qt for $target"
     if [ ! -x "$qt/bin/qt-cmake" ]; then
         # Within one CI run, a Qt whose build has failed (in the background,
         # say) is not built again by the step that waits for it: that would
@@ -111,7 +159,7 @@ static_qt() {  # static_qt TARGET FILE…
         fi
         packaging/qt/build-qt.sh "$target" "$qt" >&2 || { [ -z "$failed" ] || touch "$failed"; exit 1; }
     fi
-    exec {lock}>&-
+    exec {cache_lock}>&-
     echo "$qt"
 }
 
@@ -310,6 +358,56 @@ web)
         python3 -m zipfile -c "dist/$name-web.zip" "$name-web" && rm -rf "$name-web")
     ls -l "$out/dist"
     ;;
+debian)
+    require_root debian
+    install_missing debootstrap
+    # The trees alone (CI makes them in the background, beside the tests).
+    if [ "${2:-}" = trees ]; then
+        # In the order they are needed.
+        debian_tree trixie "${build_packages[@]}" "${test_packages[@]}" >/dev/null
+        for suite in bookworm trixie; do debian_tree "$suite" >/dev/null; done
+        exit 0
+    fi
+    install_missing "${build_packages[@]}" dpkg-dev xvfb python3 python3-xlib
+    # Debian 12's package from this machine's build, with its Qt.
+    . /etc/os-release
+    if [ "$ID $VERSION_ID" != "debian 12" ]; then
+        echo "$0 debian: Debian 12's package is built on Debian 12; this is $PRETTY_NAME." >&2
+        exit 1
+    fi
+    build build
+    rm -rf build/deb build/dist
+    (cd build && cpack -G DEB -B deb >cpack.log) || { cat build/cpack.log >&2; exit 1; }
+    mkdir build/dist && cp build/deb/*.deb build/dist/
+
+    # Debian 13's, built and tested against its Qt in a tree of its own. The
+    # tests that run nothing of Qt's (this script's, the compile in a
+    # namespace) have run on this machine already.
+    tree=$(debian_tree trixie "${build_packages[@]}" "${test_packages[@]}")
+    echo "== Debian 13: building and testing the game against its Qt"
+    tests/debian/in_tree.sh "$tree" sh -ec 'cd /src
+        cmake -S . -B build-debian13 >/dev/null
+        cmake --build build-debian13 --parallel "$(nproc)"
+        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace"
+        cd build-debian13 && rm -rf deb dist
+        cpack -G DEB -B deb >cpack.log || { cat cpack.log >&2; exit 1; }
+        mkdir dist && cp deb/*.deb dist/'
+
+    for release in bookworm:build trixie:build-debian13; do
+        out=${release#*:}
+        echo "== Debian ${release%:*}: the package installed, played and purged"
+        tests/debian/try_package.sh "$(debian_tree "${release%:*}")" "$out"/dist/*.deb "$out/layout.json" \
+            "$cache/debian-${release%:*}-archives"
+    done
+    # The later release's package is the newer: an upgraded system takes it.
+    debs=(build/dist/*.deb build-debian13/dist/*.deb)
+    versions=("$(dpkg-deb -f "${debs[0]}" Version)" "$(dpkg-deb -f "${debs[1]}" Version)")
+    if ! dpkg --compare-versions "${versions[0]}" lt "${versions[1]}"; then
+        echo "$0 debian: Debian 12's package ${versions[0]} does not sort before Debian 13's ${versions[1]}" >&2
+        exit 1
+    fi
+    ls -l "${debs[@]}"
+    ;;
 qt)
     case "${2:-}" in
     windows) windows_qt >/dev/null ;;
@@ -318,7 +416,7 @@ qt)
     esac
     ;;
 *)
-    echo "usage: $0 play|test|windows|web|qt" >&2
+    echo "usage: $0 play|test|windows|web|debian|qt" >&2
     exit 2
     ;;
 esac

@@ -45,7 +45,12 @@ stub() {  # stub NAME BODY
 stub dpkg-query 'case "$*" in *Status*) echo "install ok installed" ;; *) echo "6.4.2+dfsg-10" ;; esac'
 # Configuring leaves the cache with the project's version, as CMake's does.
 stub cmake '[ "$1" != -S ] || { mkdir -p "$4" && echo "CMAKE_PROJECT_VERSION:STATIC=1.0.0" >"$4/CMakeCache.txt"; }'
-stub cpack 'exit 0'
+# A .deb is named after the Debian it is made on.
+stub cpack '[ "$1 $2 $3" != "-G DEB -B" ] || { mkdir -p "$4" && touch "$4/number-race_1.0.0+deb12_amd64.deb"; }'
+stub dpkg-deb 'name=${2##*/} && name=${name#*_} && echo "${name%%_*}"'
+stub debootstrap 'mkdir -p "$3"'
+# CI's runs as root.
+stub id 'echo 0'
 stub wineboot 'exit 0'
 stub x86_64-w64-mingw32-strip 'touch "$2"'
 stub emcc 'echo "emcc 3.1.6"'
@@ -75,6 +80,19 @@ case $1 in
 --wait) while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done ;;
 esac'
 
+# Inside Debian 13's tree the tests pass unless told otherwise, and the
+# package is made; the packages install, play and purge.
+mkdir -p "$checkout/tests/debian"
+cat >"$checkout/tests/debian/in_tree.sh" <<'EOF'
+#!/usr/bin/env bash
+case "$*" in *ctest*)
+    [ "${STUB_CTEST_STATUS:-0}" = 0 ] || exit "$STUB_CTEST_STATUS"
+    mkdir -p build-debian13/dist && touch build-debian13/dist/number-race_1.0.0+deb13_amd64.deb ;;
+esac
+EOF
+printf '#!/bin/sh\n' >"$checkout/tests/debian/try_package.sh"
+chmod +x "$checkout/tests/debian/in_tree.sh" "$checkout/tests/debian/try_package.sh"
+
 # What the Windows build would have made, and a Wine prefix already set up.
 out=$checkout/build-windows
 mkdir -p "$out/wine"
@@ -97,7 +115,7 @@ git_tree() {  # git_tree none|clean|changed
     rm -rf "$checkout/.git"
     [ "$1" != none ] || return 0
     git -C "$checkout" init -q
-    git -C "$checkout" add dev.sh packaging .ci
+    git -C "$checkout" add dev.sh packaging .ci tests
     git -C "$checkout" -c user.name=test -c user.email=test@example.org commit -q -m checkout
     [ "$1" != changed ] || echo "// not committed" >>"$checkout/packaging/web/page.js"
 }
@@ -113,6 +131,8 @@ cases=(
     "windows 8 0 - - non-zero"
     "test 0 - - - 0"
     "test 8 - - - non-zero"
+    "debian 0 - - - 0"
+    "debian 8 - - - non-zero"
     "play - - 0 - 0"
     "play - - 3 - non-zero"
     "web 0 - - clean 0"
@@ -255,8 +275,9 @@ for r in "${runs[@]}"; do
         echo "FAIL .ci/run with ctest $ctest_status left running: $left"
         failures=$((failures + 1))
         pkill -f "$marker" 2>/dev/null || true
-    elif ! grep -qxF -- "-n 19 $checkout/.ci/../dev.sh qt windows" "$work/cache/lowered" 2>/dev/null; then
-        echo "FAIL .ci/run with ctest $ctest_status did not start the Windows Qt's build in the background"
+    elif ! grep -qxF -- "-n 19 $checkout/.ci/../dev.sh qt windows" "$work/cache/lowered" 2>/dev/null ||
+        ! grep -qxF -- "-n 19 $checkout/.ci/../dev.sh debian trees" "$work/cache/lowered"; then
+        echo "FAIL .ci/run with ctest $ctest_status did not start the Windows Qt's build and the Debian trees in the background"
         sed 's/^/    /' "$work/log"
         failures=$((failures + 1))
     elif [ "$qt" = fails ] && [ "$(builds windows)" != 1 ]; then
