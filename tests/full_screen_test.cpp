@@ -235,36 +235,49 @@ void FullScreenTest::aCellsLastDevicePixelsTakeClicksAndTouches()
     FullScreen f;
     const qreal factor = f->devicePixelRatio();
     QVERIFY(factor > 1);
-    // The middle of the last device pixel whose middle lies in a cell, at
-    // its bottom right corner: in the cell's last logical pixel, but past
-    // that pixel's top left corner (a scale of 1.78 puts it 0.6 logical
-    // pixels into it, 3.56 puts it 0.86).
-    const auto corner = [&f, factor](int n) {
+    // Device pixels at a cell's bottom right corner: the last one whose
+    // middle lies in the cell, in its last logical pixel but past that
+    // pixel's top left corner (0.6 logical pixels into it at a scale of
+    // 1.78, 0.86 at 3.56), and the first one past it, in the gap.
+    const auto corner = [&f, factor](int n, int past) {
         const QPoint end = f.inWindow(BoardLayout::cellRectOf(Side::Left, n).bottomRight() + QPoint(1, 1));
-        return QPointF(std::floor(end.x() * factor - 0.5) + 0.5, std::floor(end.y() * factor - 0.5) + 0.5);
+        return QPointF(std::floor(end.x() * factor - 0.5) + 0.5 + past, std::floor(end.y() * factor - 0.5) + 0.5 + past);
     };
-    // Where the window system puts it: in device pixels, which this full
+    // Where the window system puts them: in device pixels, which this full
     // screen's native pixels are.
     QWindow *window = f->windowHandle();
-    const QPointF two = corner(2);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, two, window->mapToGlobal(QPoint()) * factor + two, Qt::LeftButton, Qt::LeftButton,
-        QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, two, window->mapToGlobal(QPoint()) * factor + two, Qt::NoButton, Qt::LeftButton,
-        QEvent::MouseButtonRelease);
-    QCOMPARE(f.counter(Side::Left), QStringLiteral("2"));
-
+    const QPointF origin = QPointF(window->mapToGlobal(QPoint())) * factor;
+    ulong time = 1000;
+    const auto click = [&](QPointF at) {
+        for (const auto &[buttons, type] : {std::pair(Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress),
+                                            std::pair(Qt::MouseButtons(Qt::NoButton), QEvent::MouseButtonRelease)}) {
+            // Times of our own, 20 ms apart: two clicks at one place make a double-click.
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                window, time += 20, at, origin + at, buttons, Qt::LeftButton, type);
+        }
+    };
     static QPointingDevice *const finger = QTest::createTouchDevice();
-    QWindowSystemInterface::TouchPoint point;
-    point.id = 1;
-    point.area = QRectF(QPointF(), QSizeF(1, 1));
-    point.area.moveCenter(window->mapToGlobal(QPoint()) * factor + corner(3));
-    for (const QEventPoint::State state : {QEventPoint::Pressed, QEventPoint::Released}) {
-        point.state = state;
-        QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(window, finger,
-                                                                                             {point});
-    }
+    const auto tap = [&](QPointF at) {
+        QWindowSystemInterface::TouchPoint point;
+        point.id = 1;
+        point.area = QRectF(QPointF(), QSizeF(1, 1));
+        point.area.moveCenter(origin + at);
+        for (const QEventPoint::State state : {QEventPoint::Pressed, QEventPoint::Released}) {
+            point.state = state;
+            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(window, finger,
+                                                                                                 {point});
+        }
+    };
+
+    // Past the corner is the gap: neither counts there.
+    tap(corner(2, 1));
+    click(corner(2, 1));
+    QCOMPARE(f.counter(Side::Left), QString());
+    // 40 ms after that click and a device pixel beside it: Qt makes this
+    // press the second of a double-click, which counts as any press.
+    click(corner(2, 0));
+    QCOMPARE(f.counter(Side::Left), QStringLiteral("2"));
+    tap(corner(3, 0));
     QCOMPARE(f.counter(Side::Left), QStringLiteral("3"));
 }
 

@@ -82,7 +82,8 @@ bool TouchRouter::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_board) {
         if (event->type() == QEvent::Show)
             follow();
-        if (event->type() == QEvent::MouseButtonPress) {
+        // The second press of a double-click comes as one of its own.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             // Qt found no control under the press, but one may be drawn there
             // (see drawnAt()); the same button as CellLabel takes.
             const auto *click = static_cast<QMouseEvent *>(event);
