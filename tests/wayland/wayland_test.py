@@ -264,9 +264,11 @@ class Game:
                 # From mutter 44 on, a client of mutter's own draws the title
                 # bar in a window of its own, and the game's learns of it a
                 # moment after it shows.
-                def extents_set():
-                    return win.get_full_property(x.atom("_NET_FRAME_EXTENTS"), 0)
-                extents = wait_until(extents_set, 5.0 * PATIENCE)
+                def title_bar_told():
+                    told = win.get_full_property(x.atom("_NET_FRAME_EXTENTS"), 0)
+                    return told if told is not None and told.value[2] > 0 else None
+                extents = wait_until(title_bar_told, 5.0 * PATIENCE) or \
+                    win.get_full_property(x.atom("_NET_FRAME_EXTENTS"), 0)
         finally:
             if authority is None:
                 del os.environ["XAUTHORITY"]
