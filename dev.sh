@@ -106,8 +106,11 @@ debian_tree() {  # debian_tree SUITE [PACKAGE…]
     lock_cached "$tree" "Debian $suite"
     if [ ! -d "$tree" ]; then
         echo "== Debian $suite: making a tree of its own with debootstrap" >&2
-        rm -rf "$tree.new"
-        debootstrap --variant=minbase "$suite" "$tree.new" "$debian_mirror" >"$tree.log" 2>&1 ||
+        # In a mount namespace of its own: debootstrap mounts /proc and /sys
+        # in the tree, which a kill must not leave behind on this machine.
+        rm -rf --one-file-system "$tree.new"
+        unshare --mount --propagation private -- \
+            debootstrap --variant=minbase "$suite" "$tree.new" "$debian_mirror" >"$tree.log" 2>&1 ||
             { tail -n 20 "$tree.log" >&2; exit 1; }
         if (($#)); then
             tests/debian/in_tree.sh "$tree.new" sh -c 'apt-get update -qq &&
@@ -369,9 +372,10 @@ debian)
         exit 0
     fi
     install_missing "${build_packages[@]}" dpkg-dev xvfb python3 python3-xlib
-    # Debian 12's package from this machine's build, with its Qt.
-    . /etc/os-release
-    if [ "$ID $VERSION_ID" != "debian 12" ]; then
+    # Debian 12's package from this machine's build, with its Qt. (The test
+    # of this script names a release of its own.)
+    . "${NUMBER_RACE_OS_RELEASE:-/etc/os-release}"
+    if [ "$ID ${VERSION_ID:-}" != "debian 12" ]; then
         echo "$0 debian: Debian 12's package is built on Debian 12; this is $PRETTY_NAME." >&2
         exit 1
     fi

@@ -80,6 +80,9 @@ case $1 in
 --wait) while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done ;;
 esac'
 
+# This machine is Debian 12, where ./dev.sh debian is made to run.
+printf 'ID=debian\nVERSION_ID="12"\nPRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\n' >"$work/os-release"
+export NUMBER_RACE_OS_RELEASE=$work/os-release
 # Inside Debian 13's tree the tests pass unless told otherwise, and the
 # package is made; the packages install, play and purge.
 mkdir -p "$checkout/tests/debian"
