@@ -168,7 +168,10 @@ class Game:
             if error is None:
                 return frame
             if time.monotonic() > deadline:
-                raise CheckFailed(f"{what}: {error}{self.keep(frame, what)}")
+                # The other monitors too: where the window went instead.
+                others = "".join(self.keep(self.frame(other), f"monitor {other + 1} meanwhile")
+                                 for other in range(len(self.set_up.monitors)) if other != monitor)
+                raise CheckFailed(f"{what}: {error}{self.keep(frame, what)}{others}")
             time.sleep(0.2)
 
     # -- what the monitors show ------------------------------------------------
@@ -185,8 +188,9 @@ class Game:
             if other != monitor:
                 frame = self.frame(other)
                 row = frame.row_runs(frame.height // 2, WINDOW_COLOUR)
-                expect(row is None, f"monitor {other + 1} shows the window's {hex_colour(WINDOW_COLOUR)} "
-                                    f"too, from x {row} {self.keep(frame, 'other monitor')}")
+                if row is not None:
+                    raise CheckFailed(f"monitor {other + 1} shows the window's {hex_colour(WINDOW_COLOUR)} "
+                                      f"too, from x {row} {self.keep(frame, 'other monitor')}")
 
     def sharpness(self, frame, y):
         """None if the boards' outer edges in row y are sharp, where they must be."""
