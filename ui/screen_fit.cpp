@@ -1,6 +1,7 @@
 #include "screen_fit.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
@@ -54,6 +55,7 @@ void ScreenFit::scaleScreen(QScreen *filled)
     if (m_screenScale)
         m_screenScale->restore();
     m_screenScale.reset();
+    m_placing = false;  // F11 may come first
     m_filled = filled;
     if (filled)
         m_screenScale = ScreenScale::fit(filled, m_designed);
@@ -90,9 +92,37 @@ void ScreenFit::fillWherePlaced()
 {
     // The desktop puts a new window on the pointer's monitor, but a full
     // screen where the program asks, which knows no pointer: the window
-    // comes first, and fills the monitor it was put on once it shows there.
+    // comes first, and fills the monitor it was put on once it is there.
+    m_placing = true;
     m_window->show();
-    m_window->windowHandle()->installEventFilter(this);
+    QWindow *handle = m_window->windowHandle();
+    handle->installEventFilter(this);
+    connect(handle, &QWindow::screenChanged, this, &ScreenFit::fillOncePlaced);
+}
+
+void ScreenFit::fillOncePlaced()
+{
+    QWindow *handle = m_window->windowHandle();
+    if (!m_placing || !handle || !handle->isExposed() || !handle->screen())
+        return;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // An X11 desktop may say where it put the window only after the
+        // window has shown (GNOME 48 frames it afterwards), so the first
+        // exposure tells nothing. Asked for full screen, the desktop makes
+        // the window cover the monitor it is on, which is an answer.
+        if (!m_window->isFullScreen()) {
+            m_window->showFullScreen();
+            return;
+        }
+        if (handle->geometry() != handle->screen()->geometry())
+            return;
+    }
+    m_placing = false;
+    handle->removeEventFilter(this);
+    disconnect(handle, &QWindow::screenChanged, this, &ScreenFit::fillOncePlaced);
+    // After Qt's own handling of the event, which paints the window.
+    QMetaObject::invokeMethod(
+        this, [this] { showFullScreenOn(m_window->screen()); }, Qt::QueuedConnection);
 }
 
 void ScreenFit::refit()
@@ -127,11 +157,10 @@ void ScreenFit::switchFullScreen()
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
     QWindow *handle = m_window->windowHandle();
-    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
-        handle->removeEventFilter(this);
-        // After Qt's own handling of the exposure, which paints the window.
-        QMetaObject::invokeMethod(
-            this, [this] { showFullScreenOn(m_window->screen()); }, Qt::QueuedConnection);
+    if (watched == handle) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+            fillOncePlaced();
         return false;
     }
     if (watched != m_window || event->type() != QEvent::Resize)
@@ -140,7 +169,7 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
     // designed window stands in its middle; on a screen smaller than the
     // design, the menu bar stays in reach at the top left.
     QMargins margins;
-    if (fillsScreen()) {
+    if (fillsScreen() || m_placing) {
         const QSize size = m_window->size();
         const QPoint at = centredTopLeft(size, m_designed);
         margins = {std::max(at.x(), 0), std::max(at.y(), 0), 0, 0};

@@ -61,6 +61,8 @@ private:
     void scaleScreen(QScreen *filled);
     // The monitor the desktop puts the window on, filled once it is there.
     void fillWherePlaced();
+    // Once shown, and on X11 once full screen over a whole screen.
+    void fillOncePlaced();
     // A rotated panel, a new resolution, a resized browser window, the board
     // unplugged and the window moved to another screen: the design fills
     // whatever screen the window is on anew.
@@ -70,6 +72,7 @@ private:
     std::function<void()> m_dropNativeWindow;
     QSize m_designed;
     std::optional<ScreenScale> m_screenScale;  // the screen's own, while the window fills it
+    bool m_placing = false;  // shown for the desktop to place, to fill where it did
     QPointer<QScreen> m_filled;
     QSize m_filledDevicePixels;  // the size of the screen it fills, when it last fitted
 };
