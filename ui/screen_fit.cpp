@@ -3,11 +3,17 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+
+// What the fit decides and what the window system answers, for the day a
+// desktop places or sizes the window otherwise than expected:
+// QT_LOGGING_RULES="number-race.fit.debug=true".
+Q_LOGGING_CATEGORY(lcFit, "number-race.fit", QtWarningMsg)
 
 namespace {
 
@@ -67,6 +73,7 @@ void ScreenFit::showFullScreenOn(QScreen *screen)
         fillWherePlaced();
         return;
     }
+    qCDebug(lcFit) << "filling" << screen->name() << screen->geometry() << "from" << m_window->geometry();
     scaleScreen(screen);
     m_window->setScreen(screen);
     m_window->setGeometry(screen->geometry());
@@ -130,6 +137,7 @@ void ScreenFit::refit()
     // A new scale changes the screen's logical size too, which calls this
     // again: only another screen or other device pixels ask for a new fit.
     QScreen *on = m_window->screen();
+    qCDebug(lcFit) << "screen changed:" << (on ? on->name() : QString()) << (on ? on->geometry() : QRect());
     if (fillsScreen() && on && (on != m_filled || devicePixels(on) != m_filledDevicePixels))
         showFullScreenOn(on);
 }
@@ -163,6 +171,11 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
             fillOncePlaced();
         return false;
     }
+    if (watched == m_window && lcFit().isDebugEnabled()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange))
+        qCDebug(lcFit) << event->type() << m_window->geometry() << m_window->windowState() << "on"
+                       << (m_window->screen() ? m_window->screen()->name() : QString());
     if (watched != m_window || event->type() != QEvent::Resize)
         return false;
     // Before the window's own handling of the resize. Filling a screen, the

@@ -373,7 +373,10 @@ def run(program, set_up, frames):
         _, _, _, scale, width, height = layout[set_up.pointer]
         s.move(set_up.pointer, width / scale / 2, height / scale / 2)
         time.sleep(0.2)
-        game = s.launch([program] + set_up.arguments, set_up.environment, log="game")
+        # What the game decided about its screen goes to its log, shown on a failure.
+        environment = dict(set_up.environment, QT_LOGGING_RULES="number-race.fit.debug=true")
+        game = s.launch([program] + set_up.arguments, environment, log="game")
+        passed = False
         try:
             g = Game(s, set_up, frames)
             g.found = {"left": 1, "right": 1}
@@ -381,10 +384,11 @@ def run(program, set_up, frames):
             for step in set_up.steps:
                 g.step(step)
             expect(game.poll() is None, f"the game ended with status {game.returncode}")
+            passed = True
         finally:
-            if game.poll() is not None and game.returncode != 0:
+            if not passed:
                 with open(os.path.join(s.dir, "game.log"), errors="replace") as f:
-                    sys.stderr.write(f.read()[-3000:])
+                    sys.stderr.write(f.read()[-6000:])
 
 
 def main():
