@@ -70,8 +70,13 @@ for (const v of viewports)
 test(`${engine}: a mouse press counts on the press itself`, () => withGame({}, async (game) => {
     await game.press(game.cellCentre('left', 2));
     await game.settle();
-    const image = await game.shot();
+    // Heard with the button still down; seen once it is up, as WebKit's
+    // driver may never answer a screenshot taken while a button is held.
+    const heard = await game.heard();
     await game.release();
+    await game.settle();
+    const image = await game.shot();
+    assert.deepEqual(heard, ['Игрок 1: 2'], 'heard before the release');
     assert.equal(colourOf(game, image, 'left', 2), hex(Colours.found));
     // What a browser's screen reader reads from the page.
     assert.deepEqual(await game.liveRegion(), ['Игрок 1: 2']);
@@ -119,11 +124,14 @@ test(`${engine}: a finger resting on a number before it is due never finds it`, 
     await game.settle();
     await game.fingersDown([other]);
     await game.settle();
-    const image = await game.shot();
     // Past the second that a count of player 1 may wait.
     await game.wait(1200);
     const heard = await game.heard();
+    // Seen once every finger is up (WebKit's driver takes touches for a
+    // held mouse button): lifting the resting finger finds nothing either.
     await game.fingersUp();
+    await game.settle();
+    const image = await game.shot();
     assert.equal(colourOf(game, image, 'left', 2), hex(Colours.found));
     assert.equal(colourOf(game, image, 'right', 2), hex(Colours.found));
     assert.equal(colourOf(game, image, 'left', 3), hex(Colours.number), 'the resting finger found the left 3');
