@@ -30,9 +30,15 @@ cases=(
     "--screen 0 --fullscreen|2|^1: [0-9]+ x [0-9]+ at 0, 0|stderr|platform"
     "--screen one|2|There is no screen 'one'|stderr|platform"
     "--screen|2|Missing value after '--screen'|stderr|platform"
+    "--level expert|2|^There is no level 'expert'. The levels are: very-easy, easy, hard.$|stderr|platform"
+    "--level Hard --kiosk|2|There is no level 'Hard'|stderr|platform"
+    "--level|2|Missing value after '--level'|stderr|platform"
     "--version|0|^number-race [0-9]+\\.[0-9]+\\.[0-9]+$|stdout|none"
     "--help|0|-f, --fullscreen|stdout|none"
     "--help|0|--screen <N>|stdout|none"
+    "--help|0|--level <LEVEL> +Start at this level: very-easy, easy|stdout|none"
+    "--help|0|--kiosk +Lock the board|stdout|none"
+    "--help|0|ends it with Ctrl\\+Shift\\+Q|stdout|none"
     "--help-all|0|-platform|stdout|platform"
 )
 checked=0

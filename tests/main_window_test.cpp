@@ -8,6 +8,7 @@
 
 #include <QFontInfo>
 #include <QGroupBox>
+#include <qpa/qwindowsysteminterface.h>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -78,6 +79,10 @@ private slots:
     void exitEntryEndsTheEventLoop();
     void secondPressOfADoubleClickCounts();
     void f10OpensTheMenuBarsFirstMenu();
+    void raceStartsAtTheTeachersLevel_data();
+    void raceStartsAtTheTeachersLevel();
+    void lockedBoardOffersNoWayOut();
+    void teachersKeyEndsALockedBoard();
 };
 
 void MainWindowTest::centringHalvesTheMarginsTruncatingTowardZero_data()
@@ -601,6 +606,77 @@ void MainWindowTest::f10OpensTheMenuBarsFirstMenu()
         QTRY_VERIFY(!file->isVisible());
         QTRY_COMPARE(w.counter(Side::Left), QString());
     }
+}
+
+void MainWindowTest::raceStartsAtTheTeachersLevel_data()
+{
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<QColor>("twos");
+    QTest::newRow("very easy") << Level::VeryEasy << QColor(0xFF, 0xFF, 0x00);
+    QTest::newRow("easy") << Level::Easy << QColor(0xDD, 0xDD, 0xBB);
+    QTest::newRow("hard") << Level::Hard << QColor(0xDD, 0xDD, 0xBB);
+}
+
+void MainWindowTest::raceStartsAtTheTeachersLevel()
+{
+    QFETCH(Level, level);
+    QFETCH(QColor, twos);
+    Window w(Opening::Windowed, QGuiApplication::primaryScreen(), Lesson{level, false});
+    QCOMPARE(w->race().level(), level);
+    const QString entries[] = {"MenuItem6", "MenuItem7", "MenuItem8"};
+    for (Level entry : race::Levels)
+        QCOMPARE(w.control<QAction>(entries[static_cast<int>(entry)])->isEnabled(), entry != level);
+    // The first race as designed otherwise: numbers in their first colour.
+    const QImage screen = w.screen();
+    for (Side side : race::Sides) {
+        QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(side, 2).topLeft()), twos);
+        QVERIFY(count(screen, BoardLayout::cellRectOf(side, 25), QColor(0x2A, 0x2A, 0x2A)) > 50);
+    }
+    // The menu works as designed from there: another level, and back.
+    const Level other = level == Level::Hard ? Level::Easy : Level::Hard;
+    w.chooseLevel(other);
+    QCOMPARE(w->race().level(), other);
+    w.chooseLevel(level);
+    QCOMPARE(w->race().level(), level);
+}
+
+void MainWindowTest::lockedBoardOffersNoWayOut()
+{
+    Window w(Opening::FullScreen, QGuiApplication::primaryScreen(), Lesson{Level::Easy, true});
+    QVERIFY(w->fit().fillsScreen());
+    // "Файл" holds only "Новая игра"; the levels and About stay.
+    QStringList file;
+    for (const QAction *entry : w.control<QMenu>("MenuItem1")->actions())
+        file << entry->objectName();
+    QCOMPARE(file, QStringList{"MenuItem2"});
+    w.chooseLevel(Level::Hard);
+    QCOMPARE(w->race().level(), Level::Hard);
+
+    // What a child may reach: F11, the desktop's full-screen keys, Escape,
+    // the window's close as the desktop asks for it.
+    const QList<QKeySequence> keys = QList<QKeySequence>{QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_Escape)}
+                                     + QKeySequence::keyBindings(QKeySequence::FullScreen);
+    for (const QKeySequence &key : keys) {
+        QTest::keySequence(w->windowHandle(), key);
+        QCoreApplication::processEvents();
+    }
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
+    QCoreApplication::processEvents();
+    QVERIFY(w->isVisible());
+    QVERIFY(w->fit().fillsScreen());
+    QVERIFY(w->isFullScreen());
+    w.play(Side::Left, 2, 3);
+    QCOMPARE(w.counter(Side::Left), QStringLiteral("3"));
+}
+
+void MainWindowTest::teachersKeyEndsALockedBoard()
+{
+    Window w(Opening::FullScreen, QGuiApplication::primaryScreen(), Lesson{Level::Easy, true});
+    QVERIFY2(eventLoopEndsAfter([&] {
+                 QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+             }),
+             "Ctrl+Shift+Q did not end the locked board");
+    QVERIFY(!w->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -99,9 +99,10 @@ enum class Opening { Windowed, FullScreen };
 
 class Window {
 public:
-    explicit Window(Opening opening = Opening::Windowed, QScreen *screen = QGuiApplication::primaryScreen())
+    explicit Window(Opening opening = Opening::Windowed, QScreen *screen = QGuiApplication::primaryScreen(),
+                    const Lesson &lesson = {})
     {
-        auto window = std::make_unique<Renewable<TForm1>>();
+        auto window = std::make_unique<Renewable<TForm1>>(lesson);
         if (opening == Opening::FullScreen)
             window->fit().showFullScreenOn(screen);
         else

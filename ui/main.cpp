@@ -1,4 +1,5 @@
 #include "fonts.h"
+#include "lesson.h"
 #include "main_window.h"
 #include "platform.h"
 #include "screens.h"
@@ -14,10 +15,20 @@ namespace {
 
 int usageError(const QString &error)
 {
-    std::fprintf(stderr, "%s\nUsage: %s [--fullscreen] [--screen N]\nTry '%s --help' for more information.\n",
+    std::fprintf(stderr,
+                 "%s\nUsage: %s [--fullscreen] [--screen N] [--level LEVEL] [--kiosk]\n"
+                 "Try '%s --help' for more information.\n",
                  qPrintable(error), qPrintable(QApplication::applicationName()),
                  qPrintable(QApplication::applicationName()));
     return 2;
+}
+
+QString levelList()
+{
+    QStringList names;
+    for (std::string_view name : LevelNames)
+        names << QString::fromLatin1(name.data(), qsizetype(name.size()));
+    return names.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -40,6 +51,19 @@ int main(int argc, char *argv[])
         QCoreApplication::translate("main", "Open on screen N (1, 2, ...), not on the one that holds the mouse pointer."),
         QCoreApplication::translate("main", "N"));
     parser.addOption(screenOption);
+    const QCommandLineOption levelOption(
+        QStringLiteral("level"),
+        QCoreApplication::translate("main", "Start at this level: very-easy, easy (as without the option) or hard. "
+                                            "The menu changes it as usual."),
+        QCoreApplication::translate("main", "LEVEL"));
+    parser.addOption(levelOption);
+    const QCommandLineOption kioskOption(
+        QStringLiteral("kiosk"),
+        QCoreApplication::translate("main", "Lock the board for a lesson: full screen, with no way out for the "
+                                            "children (no Exit entry; F11 and the window's close do nothing). "
+                                            "The teacher ends it with %1.")
+            .arg(QString::fromLatin1(EndLessonKey.data(), qsizetype(EndLessonKey.size()))));
+    parser.addOption(kioskOption);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -81,10 +105,25 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    Lesson lesson;
+    lesson.locked = parser.isSet(kioskOption);
+    if (parser.isSet(levelOption)) {
+        const QString name = parser.value(levelOption);
+        if (const std::optional<race::Level> level = levelNamed(name.toStdString())) {
+            lesson.level = *level;
+        } else if (platform::wrongOptionsEnd()) {
+            std::fprintf(stderr, "There is no level '%s'. The levels are: %s.\n", qPrintable(name),
+                         qPrintable(levelList()));
+            return 2;
+        } else {
+            qWarning("There is no level '%s'. The levels are: %s. The game starts at the easy level.",
+                     qPrintable(name), qPrintable(levelList()));
+        }
+    }
     setUpFonts();
 
-    TForm1 form;
-    if (parser.isSet(fullScreen)) {
+    TForm1 form(lesson);
+    if (parser.isSet(fullScreen) || lesson.locked) {
         form.fit().showFullScreenOn(screen);
     } else {
         form.fit().centreOn(screen);

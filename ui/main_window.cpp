@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -90,8 +91,9 @@ void makeOpaque(QLabel *l, race::Rgb text, race::Rgb background)
 
 }  // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(const Lesson &lesson, QWidget *parent)
     : QMainWindow(parent)
+    , m_lesson(lesson)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr(Caption));
@@ -216,7 +218,9 @@ void TForm1::createMenu()
 
     QMenu *file = submenu(bar, QStringLiteral("MenuItem1"), tr(FileMenu));
     entry(file, QStringLiteral("MenuItem2"), tr(NewGameEntry), &TForm1::MenuItem2Click);
-    entry(file, QStringLiteral("MenuItem3"), tr(ExitEntry), &TForm1::MenuItem3Click);
+    // A locked board has no way out for a child's finger.
+    if (!m_lesson.locked)
+        entry(file, QStringLiteral("MenuItem3"), tr(ExitEntry), &TForm1::MenuItem3Click);
     bar->addMenu(file);
 
     QMenu *settings = submenu(bar, QStringLiteral("MenuItem4"), tr(SettingsMenu));
@@ -254,6 +258,15 @@ void TForm1::createKeys()
     // key on any system (GNOME's is Ctrl+F11 alone). F11 makes a new native
     // window, which must not happen while the old one is still busy with the
     // key: after it, then.
+    // A locked board stays full screen, and only the teacher's key ends it:
+    // one that no child presses by chance.
+    if (m_lesson.locked) {
+        key(QStringLiteral("EndLessonKey"), {QKeySequence(QString::fromLatin1(EndLessonKey.data(), qsizetype(EndLessonKey.size())))}, [this] {
+            m_lessonEnding = true;
+            close();
+        });
+        return;
+    }
     QList<QKeySequence> fullScreen = QKeySequence::keyBindings(QKeySequence::FullScreen);
     if (!fullScreen.contains(QKeySequence(Qt::Key_F11)))
         fullScreen.prepend(QKeySequence(Qt::Key_F11));
@@ -269,6 +282,9 @@ void TForm1::FormCreate()
     // does the panel; showRace() brings every control in line with that.
     m_about->hide();
     showRace();
+    // The teacher's level, as if chosen from the menu before the first touch.
+    if (m_lesson.level != m_race.level())
+        selectLevel(m_lesson.level);
 }
 
 void TForm1::paintEvent(QPaintEvent *event)
@@ -279,6 +295,16 @@ void TForm1::paintEvent(QPaintEvent *event)
         p.fillRect(rect(), ui::colour(ui::WindowColor));
     }
     QMainWindow::paintEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The title bar's button, Alt+F4, the taskbar: all within a child's reach.
+    if (m_lesson.locked && !m_lessonEnding) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::NumberClick(Side side, int n)

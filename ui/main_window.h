@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lesson.h"
 #include "race_rules.h"
 #include "screen_fit.h"
 
@@ -20,13 +21,15 @@ QT_FORWARD_DECLARE_CLASS(QMenu)
 // The game's one window: both boards, their titles, counters and result
 // banners, the menu and the About panel. The race owns the game; the window
 // only shows it, through showRace(). Where it stands, centred on a screen as
-// designed or filling a screen with the design enlarged, is fit()'s job.
+// designed or filling a screen with the design enlarged, is fit()'s job. The
+// lesson says at which level the race starts and whether the board is locked:
+// then the game offers no way out but the teacher's key.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TForm1(const Lesson &lesson = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     const race::Race &race() const { return m_race; }
@@ -49,6 +52,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createBoard(race::Side side);
@@ -70,6 +74,8 @@ private:
         race::Level level = race::Level::Easy;
     };
 
+    const Lesson m_lesson;
+    bool m_lessonEnding = false;  // the teacher's key closes a locked board
     race::Race m_race;
     std::optional<Shown> m_shown;  // none before the first showRace()
 

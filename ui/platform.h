@@ -12,6 +12,11 @@ namespace platform {
 // Once, after the application object exists and before the first window.
 void setUp();
 
+// Whether a wrong option ends the program: on a desktop, with status 2 and
+// the reason. In a browser the options come from a link, and an ended game
+// is a blank page: the game starts as designed, the reason in the console.
+bool wrongOptionsEnd();
+
 // What the screen readers were just told, for those that Qt cannot reach.
 void announce(const QString &text);
 

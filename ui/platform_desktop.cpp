@@ -4,3 +4,5 @@
 void platform::setUp() {}
 
 void platform::announce(const QString &) {}
+
+bool platform::wrongOptionsEnd() { return true; }

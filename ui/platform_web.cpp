@@ -26,6 +26,11 @@ void platform::setUp()
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] { callPage("ended"); });
 }
 
+bool platform::wrongOptionsEnd()
+{
+    return false;
+}
+
 void platform::announce(const QString &text)
 {
     // Qt has no screen reader support in the browser; the page's live region does.

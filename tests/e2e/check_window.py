@@ -10,16 +10,19 @@ caption, a click turns the left 2 green on screen, and the window manager's
 close request ends the program with status 0. E2E_SESSION=race plays a whole
 race before closing. With --fullscreen among the arguments, on a 1920 x 1080
 screen: the window covers the screen, the board is enlarged to fit it, and a
-click at the enlarged 2 finds it.
+click at the enlarged 2 finds it. With --kiosk, full screen too, and neither the
+window manager's close request nor F11 ends or shrinks it; the teacher's
+Ctrl+Shift+Q ends it with status 0. With --level very-easy the 2s stand on the
+hint colour from the start.
 """
 
 import os
 import signal
 import sys
 
-from game_window import BANNERS, BOARD_TOP, BOARDS, CELL, CELL_COLOUR, PITCH, CLIENT_H, CLIENT_W, FOUND_COLOUR, LOST_COLOUR, \
-    TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
-from xdriver import Display, DriverError, Xvfb, hex_colour, wait_until
+from game_window import BANNERS, BOARD_TOP, BOARDS, CELL, CELL_COLOUR, HINT_COLOUR, PITCH, CLIENT_H, CLIENT_W, \
+    FOUND_COLOUR, LOST_COLOUR, TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
+from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until
 
 # Slow runs (under valgrind) stretch every wait by this factor.
 PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
@@ -150,14 +153,17 @@ def check_full_screen(server, x, command):
         centre = at(cell_x + CELL / 2, cell_y + CELL / 2)
         corner = at(cell_x + 1, cell_y + 1)
         gap = at(cell_x + CELL + 0.5, cell_y + CELL / 2)
+        # The very easy level marks the first number to find from the start.
+        very_easy = "--level" in command and command[command.index("--level") + 1:][:1] == ["very-easy"]
+        two = HINT_COLOUR if very_easy else CELL_COLOUR
 
         def painted():
-            return (x.pixel(0, x.screen_height - 1) == WINDOW_COLOUR and x.pixel(*corner) == CELL_COLOUR
+            return (x.pixel(0, x.screen_height - 1) == WINDOW_COLOUR and x.pixel(*corner) == two
                     and x.pixel(*gap) == WINDOW_COLOUR)
 
         expect(wait_until(painted, 5.0 * PATIENCE),
-               f"enlarged board not where expected: corner {corner} {hex_colour(x.pixel(*corner))}, "
-               f"gap {gap} {hex_colour(x.pixel(*gap))}")
+               f"enlarged board not where expected: corner {corner} {hex_colour(x.pixel(*corner))} "
+               f"(expected {hex_colour(two)}), gap {gap} {hex_colour(x.pixel(*gap))}")
         size = int(CELL * factor)
 
         def found_pixels():
@@ -167,9 +173,30 @@ def check_full_screen(server, x, command):
         expect(wait_until(lambda: len(found_pixels()) > 150 * factor * factor, 3.0 * PATIENCE),
                f"after clicking the enlarged left 2 at {centre}, too few {hex_colour(FOUND_COLOUR)} pixels: "
                f"{len(found_pixels())}")
-        status = x.close_and_wait(win, proc, 10.0 * PATIENCE)
-        expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")
-        return f"full-screen window {rect}, factor {factor:.3f}, the enlarged 2 turned green, closed with status 0"
+        if "--kiosk" not in command:
+            status = x.close_and_wait(win, proc, 10.0 * PATIENCE)
+            expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")
+            return f"full-screen window {rect}, factor {factor:.3f}, the enlarged 2 turned green, closed with status 0"
+
+        # A locked board: what a child can reach neither ends the game nor
+        # leaves the full screen. Given time to act on both, it has not.
+        x.close(win)
+        x.key("F11")
+        try:
+            status = wait_exit(proc, 2.0 * PATIENCE)
+            raise CheckFailed(f"the locked board ended with status {status} after WM_DELETE_WINDOW and F11")
+        except DriverError:
+            pass
+        expect(covers_screen(), f"after F11 the locked board is {x.window_rect(win)}, not the whole screen")
+        x.click(*at(*touch_point((0, 0), "left", 3)))
+        expect(wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(
+                   *at(*cell_origin((0, 0), "left", 3)), size, size).pixels()), 3.0 * PATIENCE),
+               "after WM_DELETE_WINDOW and F11 the locked board no longer takes touches")
+        x.key("q", "Control_L", "Shift_L")
+        status = wait_exit(proc, 10.0 * PATIENCE)
+        expect(status == 0, f"exit status after the teacher's Ctrl+Shift+Q: expected 0, seen {status}")
+        return (f"locked full-screen window {rect}, factor {factor:.3f}, the 2 and 3 turned green, kept through "
+                f"WM_DELETE_WINDOW and F11, ended by Ctrl+Shift+Q with status 0")
 
 
 def main(argv):
@@ -179,7 +206,7 @@ def main(argv):
     # Stopped from outside: still end the program under test, on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:
-        if "--fullscreen" in argv:
+        if "--fullscreen" in argv or "--kiosk" in argv:
             with Xvfb(1920, 1080) as server, Display(server.name) as x:
                 summary = check_full_screen(server, x, argv[1:])
         else:

@@ -370,13 +370,19 @@ class Display:
         xtest.fake_input(self.dpy, X.ButtonRelease, button)
         self.dpy.sync()
 
-    def key(self, name):
-        """Presses and releases the key of the keysym name ("Down", "Return", "a")."""
-        code = self.dpy.keysym_to_keycode(XK.string_to_keysym(name))
-        if not code:
-            raise DriverError(f"no key on this display gives {name!r}")
-        xtest.fake_input(self.dpy, X.KeyPress, code)
-        xtest.fake_input(self.dpy, X.KeyRelease, code)
+    def key(self, name, *modifiers):
+        """Presses and releases the key of the keysym name ("Down", "Return", "a"),
+        holding the modifier keys named after it ("Control_L", "Shift_L")."""
+        codes = []
+        for key in (*modifiers, name):
+            code = self.dpy.keysym_to_keycode(XK.string_to_keysym(key))
+            if not code:
+                raise DriverError(f"no key on this display gives {key!r}")
+            codes.append(code)
+        for code in codes:
+            xtest.fake_input(self.dpy, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.dpy, X.KeyRelease, code)
         self.dpy.sync()
 
     def _checked(self, request, failure):
