@@ -142,6 +142,21 @@ window.numberRace = (() => {
             .catch(() => {});
     }
 
+    // The program's command line: the game fills the page as the full-screen
+    // start fills a screen, and a link's options open the lesson as a teacher
+    // set it up (?level=very-easy|easy|hard, ?lang=CODE). The program judges
+    // their values: a wrong one is told of in the console, and the game
+    // starts as designed.
+    function programArguments() {
+        const options = new URLSearchParams(location.search);
+        const args = ['--fullscreen'];
+        for (const [name, option] of [['level', '--level'], ['lang', '--language']]) {
+            if (options.has(name))
+                args.push(option, options.get(name));
+        }
+        return args;
+    }
+
     function start() {
         $('again').addEventListener('click', () => location.reload());
         const embedded = embeddedProgram();
@@ -169,9 +184,7 @@ window.numberRace = (() => {
         const stopped = () => fail('Игра неожиданно остановилась. Обновите страницу, чтобы начать заново.');
         compiled.then(() => { $('loading-text').textContent = 'Подготовка игры…'; }, unloadable);
         loadProgramScript(embedded).then(() => createQtAppInstance({
-            // The command line: the game fills the page as the full-screen
-            // start fills a screen.
-            arguments: ['--fullscreen'],
+            arguments: programArguments(),
             qtContainerElements: [$('screen')],
             instantiateWasm(imports, instantiated) {
                 // A program that failed to compile was told of above.

@@ -19,7 +19,7 @@ const programScript = 'createQtAppInstance = (config) => startedWith(config);';
 // page.js started in a page whose network answers with the program's bytes
 // under the given type; returns what the network was asked and answered, what
 // was compiled and how, and what the program was started with.
-async function startedPage({ type = 'application/wasm', streaming = true, embedded = {} } = {}) {
+async function startedPage({ type = 'application/wasm', streaming = true, embedded = {}, search = '' } = {}) {
     const elements = new Map();
     const element = (id) => {
         if (!elements.has(id)) {
@@ -69,7 +69,7 @@ async function startedPage({ type = 'application/wasm', streaming = true, embedd
             createElement: () => ({}),
             addEventListener() {},
         },
-        location: new URL(origin),
+        location: new URL(origin + search),
         navigator: {},
         // A window that never turns or zooms.
         addEventListener() {},
@@ -102,7 +102,7 @@ async function startedPage({ type = 'application/wasm', streaming = true, embedd
                 return address;
             },
         },
-        Blob, Response, ReadableStream, TypeError, Uint8Array, Promise, atob,
+        Blob, Response, ReadableStream, TypeError, Uint8Array, Promise, URLSearchParams, atob,
     };
     page.window = page;
     page.self = page;
@@ -134,6 +134,22 @@ for (const s of served) {
         assert.deepEqual([...page.config.arguments], ['--fullscreen']);
         assert.equal(page.config.qtContainerElements[0].id, 'screen');
         assert.equal(page.body.dataset.state, 'running');
+    });
+}
+
+// A teacher's link opens the lesson as set up; the program judges the
+// values, so even an empty or unknown one goes to it.
+const links = [
+    { search: '', args: ['--fullscreen'] },
+    { search: '?level=hard', args: ['--fullscreen', '--level', 'hard'] },
+    { search: '?lang=en&level=very-easy', args: ['--fullscreen', '--level', 'very-easy', '--language', 'en'] },
+    { search: '?level=', args: ['--fullscreen', '--level', ''] },
+    { search: '?kiosk=1&fullscreen=0', args: ['--fullscreen'] },
+];
+for (const l of links) {
+    test(`the link ${origin}${l.search} starts the program with ${l.args.join(' ')}`, { timeout: 5000 }, async () => {
+        const page = await startedPage({ search: l.search });
+        assert.deepEqual([...page.config.arguments], l.args);
     });
 }
 
