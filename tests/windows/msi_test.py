@@ -8,7 +8,8 @@
         Start menu entries and Apps entry, the installed program plays a race,
         and a silent uninstall leaves nothing behind;
     msi_test.py upgrade MSI --work DIR --cpack CPACK CPACK_CONFIG -- WINE_COMMAND...
-        FULLSCREEN=1 starts the main entry full screen, a newer version
+        FULLSCREEN, KIOSK and LEVEL give the Start menu entries their options
+        (a level that does not exist installs nothing), a newer version
         replaces an older one in place and an older one does not replace a
         newer one.
 
@@ -165,11 +166,11 @@ def shortcut(path):
     return fields.get("Local path"), fields.get("Command line arguments", ""), fields.get("Working directory")
 
 
-def check_installed(wine, version, main_arguments):
+def check_installed(wine, version, main_arguments, full_screen_arguments="--fullscreen"):
     check((wine.prefix / "drive_c/Program Files/number-race/number-race.exe").is_file(),
           r"no Program Files\number-race\number-race.exe")
     menu = wine.start_menu()
-    expected = {f"{NAME}.lnk": main_arguments, f"{FULL_SCREEN_NAME}.lnk": "--fullscreen"}
+    expected = {f"{NAME}.lnk": main_arguments, f"{FULL_SCREEN_NAME}.lnk": full_screen_arguments}
     found = sorted(p.name for p in menu.iterdir()) if menu and menu.is_dir() else []
     if check(found == sorted(expected), f"the Start menu folder holds {found}, not {sorted(expected)}"):
         for link, arguments in expected.items():
@@ -215,12 +216,27 @@ def test_install(wine, msi, version, icon):
 
 
 def test_upgrade(wine, msi, version, cpack, cpack_config):
-    # FULLSCREEN=1 turns the main entry full screen; any other value leaves it
-    # in a window. The full-screen entry stays as it is.
-    for properties, main_arguments in [(["FULLSCREEN=1"], "--fullscreen"), (["FULLSCREEN=0"], "")]:
+    # FULLSCREEN=1 turns the main entry full screen, any other value leaves it
+    # in a window; KIOSK=1 locks it for lessons, which is full screen too.
+    # LEVEL goes onto both entries.
+    cases = [
+        (["FULLSCREEN=1"], "--fullscreen", "--fullscreen"),
+        (["FULLSCREEN=0"], "", "--fullscreen"),
+        (["KIOSK=1"], "--kiosk", "--fullscreen"),
+        (["FULLSCREEN=1", "KIOSK=1"], "--kiosk", "--fullscreen"),
+        (["LEVEL=hard"], "--level hard", "--fullscreen --level hard"),
+        (["KIOSK=1", "LEVEL=very-easy"], "--kiosk --level very-easy", "--fullscreen --level very-easy"),
+        (["FULLSCREEN=1", "LEVEL=easy"], "--fullscreen --level easy", "--fullscreen --level easy"),
+    ]
+    for properties, main_arguments, full_screen_arguments in cases:
         check(wine.msiexec("/i", msi, *properties) == 0, f"the install with {properties} failed")
-        check_installed(wine, version, main_arguments)
+        check_installed(wine, version, main_arguments, full_screen_arguments)
         check(wine.msiexec("/x", msi) == 0, f"the uninstall after {properties} failed")
+    # A level the game does not know stops the install at its launch
+    # condition, which names the levels, and touches nothing.
+    check(wine.msiexec("/i", msi, "LEVEL=Hard") != 0, "the install with LEVEL=Hard did not fail")
+    check("very-easy, easy" in wine.last_log, "msiexec's log does not name the levels after LEVEL=Hard")
+    check_gone(wine)
 
     # The next version rebuilt, packed by CPack as the build packs it; its exe
     # is marked so as to tell it from the older one.
