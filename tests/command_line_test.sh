@@ -54,9 +54,12 @@ for c in "${cases[@]}"; do
     # shellcheck disable=SC2086  # the arguments are split on purpose
     "${run[@]}" timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
     got=$?
+    # Windows ends its lines with CR LF.
+    sed -i 's/\r$//' "$work/stdout" "$work/stderr"
     file=$work/$stream
     if [ "$got" != "$status" ]; then
-        echo "FAIL: number-race $args: exit status $got, expected $status" >&2
+        echo "FAIL: number-race $args: exit status $got, expected $status; its output:" >&2
+        cat "$work/stdout" "$work/stderr" >&2
         failures=$((failures + 1))
     elif ! grep -Eq -- "$pattern" "$file"; then
         echo "FAIL: number-race $args: $stream lacks /$pattern/:" >&2

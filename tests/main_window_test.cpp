@@ -671,11 +671,13 @@ void MainWindowTest::lockedBoardOffersNoWayOut()
 
 void MainWindowTest::teachersKeyEndsALockedBoard()
 {
+    // The window closes; that the program then ends with status 0, the
+    // end-to-end tests see of the real program on each platform.
     Window w(Opening::FullScreen, QGuiApplication::primaryScreen(), Lesson{Level::Easy, true});
-    QVERIFY2(eventLoopEndsAfter([&] {
-                 QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
-             }),
-             "Ctrl+Shift+Q did not end the locked board");
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q);
+    QVERIFY(w->isVisible());
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!w->isVisible());
 }
 

@@ -54,6 +54,48 @@ test('new game and the three levels through the menus', () => withGame({}, async
     assert.equal(colourOf(game, image, 'right', 6), hex(Colours.found));
 }));
 
+// What the program writes to the console, kept from before it starts.
+function keepConsole() {
+    window.consoleSoFar = [];
+    for (const level of ['log', 'info', 'warn', 'error']) {
+        const original = console[level].bind(console);
+        console[level] = (...args) => {
+            window.consoleSoFar.push(args.join(' '));
+            original(...args);
+        };
+    }
+}
+
+const links = [
+    { search: '?level=very-easy', twos: Colours.hint, told: null },
+    { search: '?level=hard', twos: Colours.cell, told: null },
+    // A wrong link must not cost the lesson its game: the designed start, and why in the console.
+    { search: '?level=expert', twos: Colours.cell, told: "There is no level 'expert'. The levels are: very-easy, easy, hard." },
+];
+for (const l of links) {
+    test(`the link ${l.search} starts the race ${l.told ? 'as designed, and says why' : 'at its level'}`, async () => {
+        const game = await openGame(shared.browser, shared.url + l.search, { init: keepConsole });
+        try {
+            const image = await game.shot();
+            for (const side of ['left', 'right'])
+                assert.equal(hex(game.background(image, side, 2)), hex(l.twos), `the ${side} 2`);
+            const told = await game.evaluate(() => window.consoleSoFar);
+            if (l.told)
+                assert.ok(told.some((line) => line.includes(l.told)), `the console says: ${told.join(' | ')}`);
+            // The menu then works as designed: the hard level keeps only the last number green.
+            await game.click(game.cellCentre('left', 2));
+            await game.click(game.cellCentre('left', 3));
+            await game.settle();
+            const after = await game.shot();
+            const hard = l.search === '?level=hard';
+            assert.equal(colourOf(game, after, 'left', 2), hex(hard ? Colours.black : Colours.found));
+            assert.deepEqual(await game.errors(), [], 'no script error on the page');
+        } finally {
+            await game.close();
+        }
+    });
+}
+
 test('a resized window refits the game', () => withGame({ width: 1280, height: 800 }, async (game) => {
     const before = game.scale;
     await game.setViewport(1000, 700);

@@ -71,6 +71,11 @@ def test_tables(msi, zip_path, work):
     # own, and an English Windows shows them garbled.
     codepage = msiinfo("export", msi, "_ForceCodepage").split()
     check(codepage[:1] == ["1251"], f"the database's code page is {codepage[:1]}, not 1251")
+    # A LEVEL that the game does not know stops the install with a message
+    # that names the levels.
+    messages = [row[1] for row in rows(msi, "LaunchCondition") if "LEVEL" in row[0]]
+    check(messages == ["LEVEL=[LEVEL] is not a level of the game: very-easy, easy or hard."],
+          f"the launch conditions on LEVEL say {messages}")
     icons = {row[0] for row in rows(msi, "Icon")}
     check(properties.get("ARPPRODUCTICON") in icons, f"the Apps icon is not among the package's icons {icons}")
     # A 64-bit package: only that one may install into the 64-bit Program Files.
@@ -233,9 +238,11 @@ def test_upgrade(wine, msi, version, cpack, cpack_config):
         check_installed(wine, version, main_arguments, full_screen_arguments)
         check(wine.msiexec("/x", msi) == 0, f"the uninstall after {properties} failed")
     # A level the game does not know stops the install at its launch
-    # condition, which names the levels, and touches nothing.
+    # condition and touches nothing. (Wine's msiexec logs no launch
+    # condition's message: the tables test reads it.)
     check(wine.msiexec("/i", msi, "LEVEL=Hard") != 0, "the install with LEVEL=Hard did not fail")
-    check("very-easy, easy" in wine.last_log, "msiexec's log does not name the levels after LEVEL=Hard")
+    check("Action ended" in wine.last_log and "LaunchConditions. Return value 0" in wine.last_log,
+          "the install with LEVEL=Hard did not stop at the launch conditions")
     check_gone(wine)
 
     # The next version rebuilt, packed by CPack as the build packs it; its exe
