@@ -38,8 +38,8 @@ gi.require_version("GLib", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 BTN_LEFT = 272
-KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F10": 68,
-            "LEFTSHIFT": 42, "Q": 16, "LEFT": 105, "RIGHT": 106, "DOWN": 108}
+KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F4": 62, "F10": 68,
+            "LEFTSHIFT": 42, "LEFTCTRL": 29, "LEFTALT": 56, "Q": 16, "LEFT": 105, "RIGHT": 106, "DOWN": 108}
 X11_SOCKETS = "/tmp/.X11-unix"  # where every X server's local socket is, by X's own rule
 LAYOUT_LOGICAL = 1
 LAYOUT_PHYSICAL = 2
@@ -513,11 +513,14 @@ class MutterSession:
         for slot in range(len(points)):
             self._rd("NotifyTouchUp", "(u)", (slot,))
 
-    def key(self, key, hold=0.05):
-        code = KEYCODES[key.upper()] if isinstance(key, str) else int(key)
-        self._rd("NotifyKeyboardKeycode", "(ub)", (code, True))
+    def key(self, key, hold=0.05, modifiers=()):
+        """A key pressed and released, with the modifier keys named held around it."""
+        codes = [KEYCODES[k.upper()] if isinstance(k, str) else int(k) for k in (*modifiers, key)]
+        for code in codes:
+            self._rd("NotifyKeyboardKeycode", "(ub)", (code, True))
         time.sleep(hold)
-        self._rd("NotifyKeyboardKeycode", "(ub)", (code, False))
+        for code in reversed(codes):
+            self._rd("NotifyKeyboardKeycode", "(ub)", (code, False))
 
     def _grab(self, monitor, path, encoder, timeout):
         """The next frame of a monitor, through GStreamer's encoder, into a file."""

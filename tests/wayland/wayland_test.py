@@ -15,6 +15,7 @@ Frames of a failed check are kept in WAYLAND_TEST_FRAMES (a folder), if set.
 
 import os
 import signal
+import subprocess
 import sys
 import time
 from dataclasses import dataclass, field
@@ -82,6 +83,10 @@ SET_UPS = [
           ("placed window", 1, 1), ["click", ("f11", ("full", 1, 3.5556)), ("f11", ("window", 1, 1))]),
     SetUp("a window opened with the pointer on the laptop", [LAPTOP + (1,), BOARD + (2,)], LAYOUT_PHYSICAL, 0, [],
           ("placed window", 0, 1), ["click"]),
+    # A lesson's locked board: GNOME's own close key and F11 leave it as it
+    # is, the teacher's key ends it.
+    SetUp("a locked board at the very easy level on a 4K board at 200 %", [BOARD + (2,)], LAYOUT_PHYSICAL, 0,
+          ["--kiosk", "--level", "very-easy"], ("full", 0, 3.5556), ["click", "locked", "click", "end lesson"]),
     # Qt's own Wayland plugin, for a user who asks for it.
     SetUp("Qt's Wayland plugin chosen by the user, laptop at 100 %", [LAPTOP + (1,)], LAYOUT_PHYSICAL, 0,
           ["--fullscreen"], ("full", 0, 1.7778), ["click", ("f11", ("qt window", 0, 1)), "click",
@@ -357,6 +362,22 @@ class Game:
                 return None
 
             self.until(self.monitor, banners, "both banners after the left player's 50")
+        elif step == "locked":
+            self.s.key("F4", modifiers=("LEFTALT",))
+            time.sleep(0.3)
+            self.s.key("F11")
+            # Given the time to act on both, the game neither ended nor left the full screen.
+            time.sleep(1.0 * PATIENCE)
+            expect(self.process.poll() is None,
+                   f"the locked board ended with status {self.process.returncode} after Alt+F4 and F11")
+            self.expect_shows(self.set_up.shows)
+        elif step == "end lesson":
+            self.s.key("Q", modifiers=("LEFTCTRL", "LEFTSHIFT"))
+            try:
+                status = self.process.wait(timeout=10 * PATIENCE)
+            except subprocess.TimeoutExpired:
+                raise CheckFailed("the locked board still ran 10 s after the teacher's Ctrl+Shift+Q") from None
+            expect(status == 0, f"the locked board ended with status {status} after Ctrl+Shift+Q")
         elif step[0] == "f11":
             self.s.key("F11")
             self.expect_shows(step[1])
@@ -379,11 +400,13 @@ def run(program, set_up, frames):
         passed = False
         try:
             g = Game(s, set_up, frames)
+            g.process = game
             g.found = {"left": 1, "right": 1}
             g.expect_shows(set_up.shows)
             for step in set_up.steps:
                 g.step(step)
-            expect(game.poll() is None, f"the game ended with status {game.returncode}")
+            if set_up.steps[-1:] != ["end lesson"]:
+                expect(game.poll() is None, f"the game ended with status {game.returncode}")
             passed = True
         finally:
             if not passed:
