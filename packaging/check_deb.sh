@@ -98,10 +98,13 @@ if [ -f "$desktop" ]; then
             fail "the menu entry runs '$program', which the package does not put in /usr/games"
         fi
     done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-    # The board is filled from the menu entry's own action, without a terminal.
-    fullscreen=$(sed -n '/^\[Desktop Action fullscreen\]/,/^\[/ s/^Exec=//p' "$desktop")
-    [ "$fullscreen" = "number-race --fullscreen" ] ||
-        fail "the menu entry's full-screen action runs '$fullscreen', not 'number-race --fullscreen'"
+    # The board is filled, or locked for a lesson, from the menu entry's own
+    # actions, without a terminal.
+    for action in fullscreen:--fullscreen lesson:--kiosk; do
+        runs=$(sed -n "/^\[Desktop Action ${action%%:*}\]/,/^\[/ s/^Exec=//p" "$desktop")
+        [ "$runs" = "number-race ${action#*:}" ] ||
+            fail "the menu entry's ${action%%:*} action runs '$runs', not 'number-race ${action#*:}'"
+    done
     icon=$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)
     if [ -z "$icon" ] || [ ! -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]; then
         fail "the menu entry shows icon '$icon', which the package does not hold"
