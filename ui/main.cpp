@@ -2,6 +2,7 @@
 #include "main_window.h"
 #include "platform.h"
 #include "screens.h"
+#include "translation.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -27,19 +29,27 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("number-race"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NUMBER_RACE_VERSION));
 
+    // Every text from here on, --help's too, comes in the language chosen,
+    // which only an application object can hold: a console one until the GUI's.
+    std::optional<QCoreApplication> console(std::in_place, argc, argv);
+    Translation translation;
+    if (!translation.choose(QCoreApplication::arguments()))
+        return 2;
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QCoreApplication::translate("main", "A two-player number race for the classroom whiteboard."));
+        QCoreApplication::translate("main", "Найди все числа: игра для двоих на интерактивной доске."));
     const QCommandLineOption fullScreen({QStringLiteral("f"), QStringLiteral("fullscreen")},
                                         QCoreApplication::translate(
-                                            "main", "Fill the whole screen, the game enlarged to fit it. "
-                                                    "F11 switches between the window and the full screen."));
+                                            "main", "Занять весь экран, увеличив игру по его размеру. "
+                                                    "F11 переключает между окном и полным экраном."));
     parser.addOption(fullScreen);
     const QCommandLineOption screenOption(
         QStringLiteral("screen"),
-        QCoreApplication::translate("main", "Open on screen N (1, 2, ...), not on the one that holds the mouse pointer."),
+        QCoreApplication::translate("main", "Открыть на экране N (1, 2, ...), а не на том, где указатель мыши."),
         QCoreApplication::translate("main", "N"));
     parser.addOption(screenOption);
+    parser.addOption(ui::languageOption());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -51,7 +61,6 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     parser.parse(arguments);
     if (parser.isSet(help) || parser.isSet(version)) {
-        const QCoreApplication console(argc, argv);
         if (parser.isSet(help))
             parser.showHelp();
         parser.showVersion();
@@ -59,16 +68,18 @@ int main(int argc, char *argv[])
 
     if (const QByteArray plugin = ui::preferredPlatform(qgetenv, argc, argv); !plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", plugin);
+    console.reset();
     QApplication app(argc, argv);
+    translation.install();
     platform::setUp();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
 
     if (!parser.parse(QApplication::arguments()))
         return usageError(parser.errorText());
+    // In English, as Qt's own errors beside it are.
     if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            QCoreApplication::translate("main", "Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+        return usageError(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
     // Answers --help-all, whose list includes the GUI's own options.
     parser.process(QApplication::arguments());
 

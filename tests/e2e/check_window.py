@@ -10,7 +10,8 @@ caption, a click turns the left 2 green on screen, and the window manager's
 close request ends the program with status 0. E2E_SESSION=race plays a whole
 race before closing. With --fullscreen among the arguments, on a 1920 x 1080
 screen: the window covers the screen, the board is enlarged to fit it, and a
-click at the enlarged 2 finds it.
+click at the enlarged 2 finds it. The program speaks its designed Russian
+(--language ru is added to its arguments).
 """
 
 import os
@@ -178,13 +179,17 @@ def main(argv):
         return 2
     # Stopped from outside: still end the program under test, on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    # The design's Russian, whatever the desktop's language: Wine tells a
+    # Windows program its user's languages from the machine's locale, which no
+    # variable of the tests reaches.
+    command = argv[1:] + ["--language", "ru"]
     try:
         if "--fullscreen" in argv:
             with Xvfb(1920, 1080) as server, Display(server.name) as x:
-                summary = check_full_screen(server, x, argv[1:])
+                summary = check_full_screen(server, x, command)
         else:
             with Xvfb(1024, 768) as server, Display(server.name) as x:
-                summary = check_window(server, x, argv[1:])
+                summary = check_window(server, x, command)
     except (CheckFailed, DriverError, OSError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1

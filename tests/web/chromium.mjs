@@ -27,9 +27,11 @@ export async function launch() {
 // A page of its own (a new profile) at a viewport of CSS pixels and a device
 // pixel ratio, with touch; init runs in the page before the page's scripts.
 // A tablet is isMobile, with its browser's userAgent where that matters.
+// The page's languages are Russian, the game's designed ones, whatever the
+// machine's: the game speaks the browser's language.
 async function open(browser, url, { width = 1280, height = 800, scale = 1, init, isMobile = false, userAgent } = {}) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
-                                               isMobile, userAgent });
+                                               isMobile, userAgent, locale: 'ru-RU' });
     if (init)
         await context.addInitScript(init);
     const page = await context.newPage();
