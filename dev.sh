@@ -276,12 +276,13 @@ test)
     build build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     # Again with AddressSanitizer and UndefinedBehaviorSanitizer; valgrind,
-    # the package, the test of this script and the compile against a Qt in a
-    # namespace, which run nothing built, need no second run.
+    # the package, the test of this script, the compile against a Qt in a
+    # namespace and the check of the translations, which run nothing built,
+    # need no second run.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNUMBER_RACE_SANITIZE=ON
     LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
-        --label-exclude memcheck --exclude-regex 'package|dev_sh|namespace'
+        --label-exclude memcheck --exclude-regex 'package|dev_sh|namespace|translations_whole'
     ;;
 windows)
     install_missing "${windows_packages[@]}"
@@ -393,13 +394,14 @@ debian)
 
     # Debian 13's, built and tested against its Qt in a tree of its own. The
     # tests that run nothing of Qt's (this script's, the compile in a
-    # namespace) have run on this machine already.
+    # namespace) have run on this machine already, and so has the check of
+    # the translations, whose .ts files are the form of this machine's lupdate.
     tree=$(debian_tree trixie "${build_packages[@]}" "${test_packages[@]}")
     echo "== Debian 13: building and testing the game against its Qt"
     tests/debian/in_tree.sh "$tree" sh -ec 'cd /src
         cmake -S . -B build-debian13 >/dev/null
         cmake --build build-debian13 --parallel "$(nproc)"
-        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace"
+        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace|translations_whole"
         cd build-debian13 && rm -rf deb dist
         cpack -G DEB -B deb >cpack.log || { cat cpack.log >&2; exit 1; }
         mkdir dist && cp deb/*.deb dist/'
