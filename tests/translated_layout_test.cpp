@@ -94,13 +94,16 @@ void TranslatedLayoutTest::languages()
     QTest::addColumn<QString>("player");
     QTest::addColumn<QString>("won");
     QTest::newRow("ru") << "ru" << "Найди все числа от 2 до 50" << "Игрок 1" << "Вы выиграли";
+    QTest::newRow("de") << "de" << "Finde alle Zahlen von 2 bis 50" << "Spieler 1" << "Gewonnen!";
     QTest::newRow("en") << "en" << "Find all the numbers from 2 to 50" << "Player 1" << "You won";
+    QTest::newRow("fr") << "fr" << "Trouve tous les nombres de 2 à 50" << "Joueur 1" << "Tu as gagné";
+    QTest::newRow("uk") << "uk" << "Знайди всі числа від 2 до 50" << "Гравець 1" << "Ви виграли";
 }
 
 void TranslatedLayoutTest::everyLanguageIsLaidOutHere()
 {
     // A language added to the program needs its row in languages().
-    QCOMPARE(ui::languages(), QStringList({"ru", "en"}));
+    QCOMPARE(ui::languages(), QStringList({"ru", "de", "en", "fr", "uk"}));
 }
 
 void TranslatedLayoutTest::windowTextsFitTheirPlaces_data()

@@ -39,15 +39,16 @@ struct Preference {
 
 void PrintTo(const Preference &p, std::ostream *os) { *os << p.name; }
 
-const QStringList translated{"en"};
+const QStringList translated{"de", "en", "fr", "uk"};
 
 const Preference preferences[] = {
     {"an English desktop", {"en-US", "en-Latn-US", "en"}, translated, "en"},
+    {"a German one", {"de-DE", "de-Latn-DE", "de"}, translated, "de"},
     {"a Russian one, the design", {"ru-RU", "ru-Cyrl-RU", "ru"}, translated, "ru"},
     {"a language with no translation", {"zh-TW", "zh-Hant-TW"}, translated, "ru"},
-    {"the first translated of several", {"pt-BR", "pt", "en-US"}, translated, "en"},
+    {"the first translated of several", {"pt-BR", "pt", "fr-CA", "en-US"}, translated, "fr"},
     {"Russian before a translation", {"ru-RU", "en-US"}, translated, "ru"},
-    {"Russian after one", {"en-GB", "ru-RU"}, translated, "en"},
+    {"Russian after one", {"uk-UA", "ru-RU"}, translated, "uk"},
     {"Russian after an untranslated one", {"be-BY", "ru-RU", "en-US"}, translated, "ru"},
     {"the C locale", {"C"}, translated, "ru"},
     {"nothing known", {}, translated, "ru"},
@@ -77,22 +78,22 @@ struct CommandLine {
 void PrintTo(const CommandLine &c, std::ostream *os) { *os << c.name; }
 
 const CommandLine commandLines[] = {
-    {"none: the system's", {}, {"en-US", "en"}, "en"},
+    {"none: the system's", {}, {"de-DE", "de"}, "de"},
     {"none on a system with no translation: Russian", {}, {"C"}, "ru"},
-    {"an option", {"--language", "en"}, {"C"}, "en"},
-    {"its value after an equals sign", {"--language=en"}, {"C"}, "en"},
+    {"an option", {"--language", "en"}, {"de-DE"}, "en"},
+    {"its value after an equals sign", {"--language=fr"}, {"de-DE"}, "fr"},
     {"Russian on an English system", {"--language", "ru"}, {"en-US"}, "ru"},
-    {"a code in capitals", {"--language", "EN"}, {}, "en"},
+    {"a code in capitals", {"--language", "UK"}, {}, "uk"},
     {"a code with a region", {"--language", "en-GB"}, {}, "en"},
-    {"among the other options", {"--fullscreen", "-platform", "xcb", "--language", "en", "--screen", "2"}, {}, "en"},
+    {"among the other options", {"--fullscreen", "-platform", "xcb", "--language", "de", "--screen", "2"}, {}, "de"},
     {"a code with no translation", {"--language", "xx"}, {"en-US"}, nullptr},
     {"the C locale's name", {"--language", "C"}, {"en-US"}, nullptr},
     {"a language's name", {"--language", "english"}, {}, nullptr},
-    {"a code and more", {"--language", "en!"}, {}, nullptr},
-    {"a code and a dash", {"--language", "en-"}, {}, nullptr},
+    {"a code and more", {"--language", "de!"}, {}, nullptr},
+    {"a code and a dash", {"--language", "de-"}, {}, nullptr},
     {"an empty code", {"--language="}, {"en-US"}, nullptr},
-    {"no code", {"--language"}, {"en-US"}, nullptr},
-    {"after the end of the options", {"--", "--language", "en"}, {"C"}, "ru"},
+    {"no code", {"--language"}, {"fr-FR"}, nullptr},
+    {"after the end of the options", {"--", "--language", "de"}, {"en-US"}, "en"},
 };
 
 class LanguageChosen : public testing::TestWithParam<CommandLine>
@@ -114,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, LanguageChosen, testing::ValuesIn(command
 
 TEST(Languages, AreRussianThenTheTranslatedOnesInside)
 {
-    EXPECT_EQ(ui::languages(), QStringList({"ru", "en"}));
+    EXPECT_EQ(ui::languages(), QStringList({"ru", "de", "en", "fr", "uk"}));
 }
 
 TEST(Languages, KnownAreThoseTheProgramSpeaks)
 {
-    for (const char *code : {"ru", "en", "EN", "en-GB", "en_US"})
+    for (const char *code : {"ru", "en", "de", "fr", "uk", "EN", "de-AT", "uk_UA"})
         EXPECT_TRUE(ui::isKnownLanguage(QString::fromUtf8(code))) << code;
     for (const char *code : {"", "xx", "pt-BR", "english", "en-", "e", "-en"})
         EXPECT_FALSE(ui::isKnownLanguage(QString::fromUtf8(code))) << code;
@@ -129,7 +130,10 @@ TEST(Languages, AnUnknownOneIsAnsweredWithTheListEachInItsOwnWords)
 {
     EXPECT_EQ(ui::unknownLanguageText("xx"), QString::fromUtf8("There is no language 'xx'. The languages are:\n"
                                                                "ru: русский\n"
-                                                               "en: English"));
+                                                               "de: Deutsch\n"
+                                                               "en: English\n"
+                                                               "fr: français\n"
+                                                               "uk: українська"));
 }
 
 }  // namespace

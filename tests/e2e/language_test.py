@@ -6,7 +6,8 @@
 The caption is what the desktop shows of the window first, in its title bar
 and its list of windows. With the user's locale English and no option, the
 window comes titled in English; --language ru gives the designed Russian on
-that English desktop; a locale with no translation (C) gets the Russian. Each time
+that English desktop; LANGUAGE, which Qt reads first, may ask for German
+before English; a locale with no translation (C) gets the Russian. Each time
 the window closes on the window manager's request with status 0.
 """
 
@@ -23,8 +24,8 @@ RUSSIAN = "Найди все числа от 2 до 50"
 CASES = [
     ("an English desktop", {"LANG": "en_US.UTF-8"}, [], "Find all the numbers from 2 to 50"),
     ("--language ru on an English desktop", {"LANG": "en_US.UTF-8"}, ["--language", "ru"], RUSSIAN),
-    ("English first in LANGUAGE", {"LANG": "C.UTF-8", "LANGUAGE": "pt:en"}, [], "Find all the numbers from 2 to 50"),
-    ("--language en over LC_ALL", {"LC_ALL": "ru_RU.UTF-8"}, ["--language", "en"], "Find all the numbers from 2 to 50"),
+    ("German first in LANGUAGE", {"LANG": "en_US.UTF-8", "LANGUAGE": "de:en"}, [], "Finde alle Zahlen von 2 bis 50"),
+    ("--language fr over LC_ALL", {"LC_ALL": "de_DE.UTF-8"}, ["--language", "fr"], "Trouve tous les nombres de 2 à 50"),
     ("a locale with no translation", {"LANG": "C.UTF-8"}, [], RUSSIAN),
 ]
 

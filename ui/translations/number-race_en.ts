@@ -125,7 +125,7 @@ with the Qt 6 library.</translation>
     </message>
     <message>
         <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
-        <translation>The game’s language: %1. Without this option, the system’s language if it is one of these, else Russian.</translation>
+        <translation>The game&apos;s language: %1. Without this option, the system&apos;s language if it is one of these, else Russian.</translation>
     </message>
     <message>
         <source>код</source>
