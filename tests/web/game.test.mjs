@@ -1,6 +1,6 @@
 // The game in Chromium alone, beyond what engines.test.mjs checks in every
-// engine: what does nothing, the menus and levels, the window's resize, and
-// the game without a network after one visit.
+// engine: what does nothing, the menus and levels, the window's resize, the
+// browser's language, and the game without a network after one visit.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { servedBrowser, withGame as playIn, colourOf, serve, openGame, Colours, hex, Layout } from './browser.mjs';
@@ -64,6 +64,16 @@ test('a resized window refits the game', () => withGame({ width: 1280, height: 8
     await game.settle();
     assert.deepEqual(await game.heard(), ['Игрок 1: 2'], 'a touch still lands on its cell');
 }));
+
+// The browser's language is the system's: an English browser hears the
+// game in English, a French one in French.
+for (const [locale, heard] of [['en-US', 'Player 1: 2'], ['fr-FR', 'Joueur 1 : 2']]) {
+    test(`in a browser whose language is ${locale}`, () => withGame({ locale }, async (game) => {
+        await game.click(game.cellCentre('left', 2));
+        await game.settle();
+        assert.deepEqual(await game.heard(), [heard]);
+    }));
+}
 
 test('after one visit the game loads and plays with the network cut', async () => {
     const own = await serve();
