@@ -19,8 +19,12 @@ shopt -s inherit_errexit
 cd "$(dirname "$0")"
 
 # qt6-wayland: the window on a Wayland desktop; qt6-base-private-dev: Qt's
-# per-screen scale for the full-screen start; the rest builds and draws the game.
-build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland libgtest-dev fonts-liberation)
+# per-screen scale for the full-screen start; qt6-l10n-tools and
+# qt6-tools-dev: lupdate and lrelease, and their CMake package, for the
+# translations; the rest builds and draws the game.
+translation_packages=(qt6-l10n-tools qt6-tools-dev)
+build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland "${translation_packages[@]}"
+    libgtest-dev fonts-liberation)
 # at-spi2-core, dbus-daemon, dbus-session-bus-common and python3-pyatspi: the
 # screen reader's view of the program, in a private session; orca,
 # speech-dispatcher (its silent dummy voice), python3-speechd and locales (the
@@ -65,17 +69,20 @@ install_missing() {
 }
 
 # The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS; wixl
-# and msitools make and read the MSI, liblnk-utils reads its Start menu entries.
+# and msitools make and read the MSI, liblnk-utils reads its Start menu
+# entries. The translations are made by the host's Qt tools, for this build
+# and the web's alike.
 windows_qt_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils)
-windows_packages=("${windows_qt_packages[@]}"
+windows_packages=("${windows_qt_packages[@]}" "${translation_packages[@]}"
     googletest wine wine64 nsis wixl msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation)
 
 # The web build: Debian's emscripten and Qt's source; for the tests Chromium,
 # Firefox ESR, and WebKit's WebKitWebDriver (its MiniBrowser comes with the
-# WebKitGTK library), the last two on an Xvfb screen.
+# WebKitGTK library), the last two on an Xvfb screen; locales: the Russian
+# locale's source, WebKit's page language.
 web_qt_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build)
-web_packages=("${web_qt_packages[@]}" brotli fonttools chromium fonts-liberation2
-    firefox-esr webkit2gtk-driver xvfb)
+web_packages=("${web_qt_packages[@]}" "${translation_packages[@]}" brotli fonttools chromium fonts-liberation2
+    firefox-esr webkit2gtk-driver locales xvfb)
 
 cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
 
@@ -269,12 +276,13 @@ test)
     build build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     # Again with AddressSanitizer and UndefinedBehaviorSanitizer; valgrind,
-    # the package, the test of this script and the compile against a Qt in a
-    # namespace, which run nothing built, need no second run.
+    # the package, the test of this script, the compile against a Qt in a
+    # namespace and the check of the translations, which run nothing built,
+    # need no second run.
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNUMBER_RACE_SANITIZE=ON
     LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
-        --label-exclude memcheck --exclude-regex 'package|dev_sh|namespace'
+        --label-exclude memcheck --exclude-regex 'package|dev_sh|namespace|translations_whole'
     ;;
 windows)
     install_missing "${windows_packages[@]}"
@@ -386,13 +394,14 @@ debian)
 
     # Debian 13's, built and tested against its Qt in a tree of its own. The
     # tests that run nothing of Qt's (this script's, the compile in a
-    # namespace) have run on this machine already.
+    # namespace) have run on this machine already, and so has the check of
+    # the translations, whose .ts files are the form of this machine's lupdate.
     tree=$(debian_tree trixie "${build_packages[@]}" "${test_packages[@]}")
     echo "== Debian 13: building and testing the game against its Qt"
     tests/debian/in_tree.sh "$tree" sh -ec 'cd /src
         cmake -S . -B build-debian13 >/dev/null
         cmake --build build-debian13 --parallel "$(nproc)"
-        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace"
+        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace|translations_whole"
         cd build-debian13 && rm -rf deb dist
         cpack -G DEB -B deb >cpack.log || { cat cpack.log >&2; exit 1; }
         mkdir dist && cp deb/*.deb dist/'

@@ -70,7 +70,8 @@ struct Rect {
     int height;
 };
 
-inline constexpr std::string_view Caption = "Найди все числа от 2 до 50";
+// The window translates it in this context, as it does the race's texts.
+inline constexpr std::string_view Caption = race::translatable("WindowLayout", "Найди все числа от 2 до 50");
 
 inline constexpr int ClientWidth = 942;
 inline constexpr int ClientHeight = 588;

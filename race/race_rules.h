@@ -46,8 +46,18 @@ inline constexpr int FirstNumber = 2;
 inline constexpr int LastNumber = 50;
 inline constexpr int NumberCount = LastNumber - FirstNumber + 1;
 
-inline constexpr std::string_view WonText = "Вы выиграли";
-inline constexpr std::string_view LostText = "Вы проиграли";
+// Marks a text that the window shows in the player's language. The rules keep
+// the design's Russian words, and compare them; lupdate takes this name for
+// QT_TRANSLATE_NOOP (-tr-function-alias, see ui/CMakeLists.txt) and finds each
+// text where it is written, under its context, in which the window asks for
+// its translation.
+constexpr std::string_view translatable(std::string_view /*context*/, std::string_view text) noexcept
+{
+    return text;
+}
+
+inline constexpr std::string_view WonText = translatable("race", "Вы выиграли");
+inline constexpr std::string_view LostText = translatable("race", "Вы проиграли");
 
 struct Cell {
     Rgb fontColor = NumberColor;

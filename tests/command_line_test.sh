@@ -20,7 +20,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # arguments | exit status | what it prints | where (stdout or stderr) | display
-# (none: with no display at all, as over ssh; else the tests' platform)
+# (none: with no display at all, as over ssh; else the tests' platform) |
+# the user's locale (LANG; C.UTF-8 unless given, whose language has no
+# translation: the design's Russian)
 cases=(
     "--bogus|2|Unknown option 'bogus'|stderr|platform"
     "-x|2|Unknown option 'x'|stderr|platform"
@@ -36,21 +38,39 @@ cases=(
     "--version|0|^number-race [0-9]+\\.[0-9]+\\.[0-9]+$|stdout|none"
     "--help|0|-f, --fullscreen|stdout|none"
     "--help|0|--screen <N>|stdout|none"
-    "--help|0|--level <LEVEL> +Start at this level: very-easy, easy|stdout|none"
-    "--help|0|--kiosk +Lock the board|stdout|none"
-    "--help|0|ends it with Ctrl\\+Shift\\+Q|stdout|none"
+    "--help|0|--level <УРОВЕНЬ> +Начать на этом уровне: very-easy, easy|stdout|none"
+    "--help|0|--kiosk +Запереть доску на урок|stdout|none"
+    "--help|0|сочетанием Ctrl\\+Shift\\+Q|stdout|none"
+    "--language en --help|0|--level <LEVEL> +Start at this level: very-easy, easy|stdout|none"
+    "--language en --help|0|--kiosk +Lock the board for a lesson|stdout|none"
+    "--language en --help|0|ends it with Ctrl\\+Shift\\+Q|stdout|none"
     "--help-all|0|-platform|stdout|platform"
+    "--help|0|^Найди все числа: игра для двоих на интерактивной доске\\.$|stdout|none"
+    "--help|0|--language <код> +Язык игры: ru, de, en, fr, uk\\.|stdout|none"
+    "--help|0|^A two-player number race for the classroom whiteboard\\.$|stdout|none|en_US.UTF-8"
+    "--help|0|^Ein Zahlenrennen für zwei|stdout|none|de_DE.UTF-8"
+    "--language en --help|0|^A two-player number race for the classroom whiteboard\\.$|stdout|none"
+    "--language en --help|0|--language <code> +The game's language: ru, de, en, fr, uk\\.|stdout|none"
+    "--language=fr --help|0|--screen <N> +Ouvrir sur l'écran N|stdout|none|de_DE.UTF-8"
+    "--language ru --help|0|^Найди все числа: игра для двоих|stdout|none|en_US.UTF-8"
+    "--language xx|2|^There is no language 'xx'\\. The languages are:$|stderr|none"
+    "--language xx --fullscreen|2|^de: Deutsch$|stderr|none"
+    "--language|2|^There is no language ''|stderr|none"
 )
 checked=0
 for c in "${cases[@]}"; do
-    IFS='|' read -r args status pattern stream display <<<"$c"
+    IFS='|' read -r args status pattern stream display locale <<<"$c"
     $windows && [ "$stream" = stdout ] && continue
     checked=$((checked + 1))
+    # Nothing of the machine's own locale: Qt takes the user's languages
+    # from LANGUAGE first, then LC_ALL, LC_MESSAGES and LANG.
+    run=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES)
     if [ "$display" = none ]; then
-        run=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+        run+=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
     else
-        run=(env QT_QPA_PLATFORM="$platform")
+        run+=(QT_QPA_PLATFORM="$platform")
     fi
+    run+=(LANG="${locale:-C.UTF-8}")
     # shellcheck disable=SC2086  # the arguments are split on purpose
     "${run[@]}" timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
     got=$?
@@ -58,11 +78,11 @@ for c in "${cases[@]}"; do
     sed -i 's/\r$//' "$work/stdout" "$work/stderr"
     file=$work/$stream
     if [ "$got" != "$status" ]; then
-        echo "FAIL: number-race $args: exit status $got, expected $status; its output:" >&2
+        echo "FAIL: number-race $args (LANG=${locale:-C.UTF-8}): exit status $got, expected $status; its output:" >&2
         cat "$work/stdout" "$work/stderr" >&2
         failures=$((failures + 1))
     elif ! grep -Eq -- "$pattern" "$file"; then
-        echo "FAIL: number-race $args: $stream lacks /$pattern/:" >&2
+        echo "FAIL: number-race $args (LANG=${locale:-C.UTF-8}): $stream lacks /$pattern/:" >&2
         cat "$file" >&2
         failures=$((failures + 1))
     fi

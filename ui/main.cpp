@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "platform.h"
 #include "screens.h"
+#include "translation.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -10,13 +11,14 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 int usageError(const QString &error)
 {
     std::fprintf(stderr,
-                 "%s\nUsage: %s [--fullscreen] [--screen N] [--level LEVEL] [--kiosk]\n"
+                 "%s\nUsage: %s [--fullscreen] [--screen N] [--level LEVEL] [--kiosk] [--language CODE]\n"
                  "Try '%s --help' for more information.\n",
                  qPrintable(error), qPrintable(QApplication::applicationName()),
                  qPrintable(QApplication::applicationName()));
@@ -38,32 +40,43 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("number-race"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NUMBER_RACE_VERSION));
 
+    // Every text from here on, --help's too, comes in the language chosen,
+    // which only an application object can hold: a console one until the GUI's.
+    std::optional<QCoreApplication> console(std::in_place, argc, argv);
+    Translation translation;
+    if (!translation.choose(QCoreApplication::arguments())) {
+        if (platform::wrongOptionsEnd())
+            return 2;
+        translation.chooseSystems();
+    }
+
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QCoreApplication::translate("main", "A two-player number race for the classroom whiteboard."));
+        QCoreApplication::translate("main", "Найди все числа: игра для двоих на интерактивной доске."));
     const QCommandLineOption fullScreen({QStringLiteral("f"), QStringLiteral("fullscreen")},
                                         QCoreApplication::translate(
-                                            "main", "Fill the whole screen, the game enlarged to fit it. "
-                                                    "F11 switches between the window and the full screen."));
+                                            "main", "Занять весь экран, увеличив игру по его размеру. "
+                                                    "F11 переключает между окном и полным экраном."));
     parser.addOption(fullScreen);
     const QCommandLineOption screenOption(
         QStringLiteral("screen"),
-        QCoreApplication::translate("main", "Open on screen N (1, 2, ...), not on the one that holds the mouse pointer."),
+        QCoreApplication::translate("main", "Открыть на экране N (1, 2, ...), а не на том, где указатель мыши."),
         QCoreApplication::translate("main", "N"));
     parser.addOption(screenOption);
     const QCommandLineOption levelOption(
         QStringLiteral("level"),
-        QCoreApplication::translate("main", "Start at this level: very-easy, easy (as without the option) or hard. "
-                                            "The menu changes it as usual."),
-        QCoreApplication::translate("main", "LEVEL"));
+        QCoreApplication::translate("main", "Начать на этом уровне: very-easy, easy (как и без этого параметра) "
+                                            "или hard. Меню меняет его как обычно."),
+        QCoreApplication::translate("main", "УРОВЕНЬ"));
     parser.addOption(levelOption);
     const QCommandLineOption kioskOption(
         QStringLiteral("kiosk"),
-        QCoreApplication::translate("main", "Lock the board for a lesson: full screen, with no way out for the "
-                                            "children (no Exit entry; F11 and the window's close do nothing). "
-                                            "The teacher ends it with %1.")
+        QCoreApplication::translate("main", "Запереть доску на урок: во весь экран, и детям из игры не выйти "
+                                            "(нет пункта «Выход», F11 и закрытие окна ничего не делают). "
+                                            "Учитель завершает игру сочетанием %1.")
             .arg(QString::fromLatin1(EndLessonKey.data(), qsizetype(EndLessonKey.size()))));
     parser.addOption(kioskOption);
+    parser.addOption(ui::languageOption());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
 
@@ -75,7 +88,6 @@ int main(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     parser.parse(arguments);
     if (parser.isSet(help) || parser.isSet(version)) {
-        const QCoreApplication console(argc, argv);
         if (parser.isSet(help))
             parser.showHelp();
         parser.showVersion();
@@ -83,16 +95,18 @@ int main(int argc, char *argv[])
 
     if (const QByteArray plugin = ui::preferredPlatform(qgetenv, argc, argv); !plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", plugin);
+    console.reset();
     QApplication app(argc, argv);
+    translation.install();
     platform::setUp();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
 
     if (!parser.parse(QApplication::arguments()))
         return usageError(parser.errorText());
+    // In English, as Qt's own errors beside it are.
     if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            QCoreApplication::translate("main", "Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+        return usageError(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
     // Answers --help-all, whose list includes the GUI's own options.
     parser.process(QApplication::arguments());
 

@@ -26,9 +26,9 @@ using race::Side;
 namespace {
 
 // The program's own texts, in the language of the design; tr() gives them
-// in another where a translation is installed.
-// The caption stands with the layout, which the tests' drivers read too.
-const char *const Caption = WindowLayout::Caption.data();
+// in another where a translation is installed. The caption stands with the
+// layout, which the tests' drivers read too, and the results with the race's
+// rules: both are written there, marked with race::translatable().
 constexpr std::array<const char *, 2> PlayerTitles{QT_TRANSLATE_NOOP("TForm1", "Игрок 1"),
                                                    QT_TRANSLATE_NOOP("TForm1", "Игрок 2")};
 // Each board as a screen reader finds it: a group of its player's cells.
@@ -44,9 +44,6 @@ constexpr std::array<const char *, 3> LevelEntries{QT_TRANSLATE_NOOP("TForm1", "
                                                    QT_TRANSLATE_NOOP("TForm1", "Сложный")};
 const char *const HelpMenu = QT_TRANSLATE_NOOP("TForm1", "Справка");
 const char *const AboutEntry = QT_TRANSLATE_NOOP("TForm1", "О программе");
-// The race's results, which it names in the same words.
-[[maybe_unused]] constexpr std::array<const char *, 2> Results{QT_TRANSLATE_NOOP("TForm1", "Вы выиграли"),
-                                                               QT_TRANSLATE_NOOP("TForm1", "Вы проиграли")};
 // What a screen reader says for a counter and a banner: the label's text
 // alone ("17", "Вы выиграли") would not say whose it is.
 const char *const CounterName = QT_TRANSLATE_NOOP("TForm1", "%1: найдено до %2");
@@ -65,10 +62,15 @@ QString qstring(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// A text of the race's own, translated as the window's are.
+// A text that the race or the layout holds, in the context it was marked with.
+QString translated(const char *context, std::string_view s)
+{
+    return QCoreApplication::translate(context, std::string(s).c_str());
+}
+
 QString raceText(std::string_view s)
 {
-    return TForm1::tr(std::string(s).c_str());
+    return translated("race", s);
 }
 
 QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &f, race::Rgb colour,
@@ -96,7 +98,7 @@ TForm1::TForm1(const Lesson &lesson, QWidget *parent)
     , m_lesson(lesson)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(tr(Caption));
+    setWindowTitle(translated("WindowLayout", WindowLayout::Caption));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));

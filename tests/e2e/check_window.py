@@ -13,7 +13,8 @@ screen: the window covers the screen, the board is enlarged to fit it, and a
 click at the enlarged 2 finds it. With --kiosk, full screen too, and neither the
 window manager's close request nor F11 ends or shrinks it; the teacher's
 Ctrl+Shift+Q ends it with status 0. With --level very-easy the 2s stand on the
-hint colour from the start.
+hint colour from the start. The program speaks its designed Russian
+(--language ru is added to its arguments).
 """
 
 import os
@@ -205,13 +206,17 @@ def main(argv):
         return 2
     # Stopped from outside: still end the program under test, on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    # The design's Russian, whatever the desktop's language: Wine tells a
+    # Windows program its user's languages from the machine's locale, which no
+    # variable of the tests reaches.
+    command = argv[1:] + ["--language", "ru"]
     try:
         if "--fullscreen" in argv or "--kiosk" in argv:
             with Xvfb(1920, 1080) as server, Display(server.name) as x:
-                summary = check_full_screen(server, x, argv[1:])
+                summary = check_full_screen(server, x, command)
         else:
             with Xvfb(1024, 768) as server, Display(server.name) as x:
-                summary = check_window(server, x, argv[1:])
+                summary = check_window(server, x, command)
     except (CheckFailed, DriverError, OSError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1

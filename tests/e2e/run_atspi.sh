@@ -38,12 +38,13 @@ start_xvfb
 mkdir -m 700 "$work/runtime" "$work/home"
 # Only this X server and this session: no Wayland, no outer session or
 # accessibility bus, a home and runtime directory of its own. The session bus
-# ends with the test. In the background, because bash runs a trap only once a
-# foreground command ends.
+# ends with the test. The game speaks its designed Russian, whatever the
+# machine's language (Qt reads LANGUAGE first). In the background, because
+# bash runs a trap only once a foreground command ends.
 env -u WAYLAND_DISPLAY -u SESSION_MANAGER -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
     -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY \
     DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" \
-    NO_AT_BRIDGE=1 \
+    NO_AT_BRIDGE=1 LANGUAGE=ru \
     dbus-run-session -- "$python" "$here/atspi_test.py" "$program" &
 session_pid=$!
 wait "$session_pid"

@@ -112,6 +112,10 @@ class Xvfb:
         env = {k: v for k, v in os.environ.items()
                if k not in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "QT_QPA_PLATFORM")}
         env.update(DISPLAY=self.name, XDG_RUNTIME_DIR=os.path.join(self._dir, "runtime"))
+        # The game in its designed Russian, whatever the machine's language:
+        # Qt takes the user's languages from LANGUAGE before LC_ALL, LC_MESSAGES
+        # and LANG (which glibc passes over in the C locale, and Qt does not).
+        env.update(LANGUAGE="ru")
         return env
 
     def start(self, argv, extra_env=None, **popen_args):

@@ -558,8 +558,9 @@ class MutterSession:
         return width, height, bytes(rgb)
 
     def launch(self, argv, env=None, log=None):
-        """Start a program in the session (Wayland unless env says otherwise)."""
-        e = dict(self.env)
+        """Start a program in the session (Wayland unless env says otherwise),
+        in the game's designed Russian, whatever the machine's language."""
+        e = dict(self.env, LANGUAGE="ru")
         e.update(env or {})
         return self._spawn(log or os.path.basename(argv[0]), list(argv), e)
 

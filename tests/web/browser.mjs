@@ -134,7 +134,7 @@ export const engines = ['chromium', 'firefox', 'webkit'];
 
 // The engine that NUMBER_RACE_ENGINE names, Chromium by default. A browser
 // opens pages: open(url, { width, height, scale, init }) gives a tab (see
-// chromium.mjs) that the Game drives.
+// chromium.mjs, whose pages also take a locale) that the Game drives.
 export async function launch(engine = process.env.NUMBER_RACE_ENGINE || 'chromium') {
     if (!engines.includes(engine))
         throw new Error(`no engine ${engine}: one of ${engines.join(', ')}`);

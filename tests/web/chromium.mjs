@@ -27,9 +27,12 @@ export async function launch() {
 // A page of its own (a new profile) at a viewport of CSS pixels and a device
 // pixel ratio, with touch; init runs in the page before the page's scripts.
 // A tablet is isMobile, with its browser's userAgent where that matters.
-async function open(browser, url, { width = 1280, height = 800, scale = 1, init, isMobile = false, userAgent } = {}) {
+// The browser's language is Russian, the game's designed one, whatever the
+// machine's, unless locale names another: the game speaks the browser's.
+async function open(browser, url, { width = 1280, height = 800, scale = 1, init, isMobile = false, userAgent,
+                                    locale = 'ru-RU' } = {}) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
-                                               isMobile, userAgent });
+                                               isMobile, userAgent, locale });
     if (init)
         await context.addInitScript(init);
     const page = await context.newPage();

@@ -14,6 +14,9 @@ export async function launch() {
         protocol: 'webDriverBiDi',
         executablePath,
         headless: false,
+        // The pages' languages: Russian, the game's designed ones, whatever
+        // the machine's (the game speaks the browser's language).
+        extraPrefsFirefox: { 'intl.accept_languages': 'ru-RU, ru' },
     });
     return {
         name: 'firefox',

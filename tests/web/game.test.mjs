@@ -1,6 +1,6 @@
 // The game in Chromium alone, beyond what engines.test.mjs checks in every
-// engine: what does nothing, the menus and levels, the window's resize, and
-// the game without a network after one visit.
+// engine: what does nothing, the menus and levels, the window's resize, the
+// browser's language, and the game without a network after one visit.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { servedBrowser, withGame as playIn, colourOf, serve, openGame, Colours, hex, Layout } from './browser.mjs';
@@ -106,6 +106,40 @@ test('a resized window refits the game', () => withGame({ width: 1280, height: 8
     await game.settle();
     assert.deepEqual(await game.heard(), ['Игрок 1: 2'], 'a touch still lands on its cell');
 }));
+
+// The browser's language is the system's: an English browser hears the
+// game in English, a French one in French.
+for (const [locale, heard] of [['en-US', 'Player 1: 2'], ['fr-FR', 'Joueur 1 : 2']]) {
+    test(`in a browser whose language is ${locale}`, () => withGame({ locale }, async (game) => {
+        await game.click(game.cellCentre('left', 2));
+        await game.settle();
+        assert.deepEqual(await game.heard(), [heard]);
+    }));
+}
+
+// A link's language over the browser's; a language the game does not speak
+// leaves the browser's, and the console says why.
+const languageLinks = [
+    { search: '?lang=en', locale: 'ru-RU', heard: 'Player 1: 2', told: null },
+    { search: '?lang=ru', locale: 'en-US', heard: 'Игрок 1: 2', told: null },
+    { search: '?lang=xx', locale: 'fr-FR', heard: 'Joueur 1 : 2', told: "There is no language 'xx'. The languages are:" },
+];
+for (const l of languageLinks) {
+    test(`the link ${l.search} in a browser whose language is ${l.locale}`, async () => {
+        const game = await openGame(shared.browser, shared.url + l.search, { locale: l.locale, init: keepConsole });
+        try {
+            await game.click(game.cellCentre('left', 2));
+            await game.settle();
+            assert.deepEqual(await game.heard(), [l.heard]);
+            const told = await game.evaluate(() => window.consoleSoFar);
+            if (l.told)
+                assert.ok(told.some((line) => line.includes(l.told)), `the console says: ${told.join(' | ')}`);
+            assert.deepEqual(await game.errors(), [], 'no script error on the page');
+        } finally {
+            await game.close();
+        }
+    });
+}
 
 test('after one visit the game loads and plays with the network cut', async () => {
     const own = await serve();

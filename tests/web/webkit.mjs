@@ -2,9 +2,10 @@
 // its WebKitWebDriver, spoken to over the W3C WebDriver HTTP protocol by the
 // small client below. It runs with a window on the X display that DISPLAY
 // names. The same tab interface as chromium.mjs.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 
 // MiniBrowser comes with the WebKitGTK library, in its versioned folder.
@@ -18,6 +19,26 @@ function findMiniBrowser() {
                 return file;
         }
     throw new Error('no MiniBrowser of WebKitGTK found (Debian\'s webkit2gtk-driver brings it)');
+}
+
+// The pages' languages: Russian, the game's designed ones, whatever the
+// machine's (the game speaks the browser's language). WebKitGTK gives a page
+// the language of the C library's locale, which must be there to be taken:
+// it is made once, for this run alone, from Debian's locales source.
+let russianLocale = null;
+function russian() {
+    if (!russianLocale) {
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'number-race-locale-'));
+        process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+        try {
+            execFileSync('localedef', ['-i', 'ru_RU', '-f', 'UTF-8', path.join(dir, 'ru_RU.UTF-8')],
+                         { stdio: ['ignore', 'ignore', 'pipe'] });
+        } catch (error) {
+            throw new Error(`could not make the ru_RU.UTF-8 locale (Debian's locales): ${error.stderr ?? error}`);
+        }
+        russianLocale = { LOCPATH: dir, LC_ALL: 'ru_RU.UTF-8' };
+    }
+    return russianLocale;
 }
 
 async function freePort() {
@@ -108,7 +129,7 @@ async function open(binary, url, { width = 1280, height = 800, scale = 1, init }
     const port = await freePort();
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
         stdio: ['ignore', 'ignore', 'pipe'],
-        env: { ...process.env, GDK_SCALE: String(scale) },
+        env: { ...process.env, GDK_SCALE: String(scale), ...russian() },
     });
     let driverLog = '';
     driver.stderr.on('data', (data) => { driverLog += data; });
