@@ -1,6 +1,7 @@
 #!/bin/bash
 # Makes the teacher's guide's screenshots again from the real program, on a
-# private Xvfb: start.png, very-easy.png, won.png and about.png.
+# private Xvfb: start.png, very-easy.png, won.png, about.png, english.png and
+# full-screen.png.
 #
 #   docs/make-screenshots.sh [PROGRAM [OUTDIR]]
 #       PROGRAM  default build/ui/number-race (build it first: ./dev.sh test)
@@ -14,7 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=${1:-$here/../build/ui/number-race}
 out=${2:-$here/images}
-names=(start very-easy won about full-screen)
+names=(start very-easy won about english full-screen)
 # Debian's python3-xlib belongs to Debian's own interpreter, whatever python3
 # comes first on PATH.
 python=/usr/bin/python3

@@ -5,7 +5,7 @@
 
 Plays as children and a teacher would, checks on screen that every step
 happened, and writes start.png, very-easy.png, won.png and about.png into
-OUTDIR; then starts it full screen on a board's 1920 x 1080 screen for
+OUTDIR, and english.png of a race won in English; then starts it full screen on a board's 1920 x 1080 screen for
 full-screen.png. A step that does not happen ends the run with its name and status 1.
 """
 
@@ -131,6 +131,27 @@ def take(server, x, program, outdir):
                 raise StepFailed(f"the program ended with status {status}")
 
 
+def take_english(server, x, program, outdir):
+    with server.program([program, "--language", "en"]) as proc:
+        with step("start the program in English and find its window"):
+            s = Session(x, x.find_window("Find all the numbers from 2 to 50", process=proc), outdir)
+        with step("the left player wins, in English"):
+            s.touch("left", range(2, 51))
+            s.touch("right", range(2, 18))
+            banner = {side: s.at(bx + 2, by + 2) for side, (bx, by) in BANNERS.items()}
+            s.expect_colour("a green banner over the left board", banner["left"], FOUND_COLOUR)
+            s.expect_colour("a red banner over the right board", banner["right"], LOST_COLOUR)
+            # The last touch is handled once its number is green.
+            cx, cy = s.cell_corner("right", 17)
+            if not wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(cx, cy, CELL, CELL).pixels()), 3.0):
+                raise StepFailed("the right 17 did not turn green")
+            s.save("english.png")
+        with step("close the English window"):
+            status = x.close_and_wait(s.win, proc, 10)
+            if status != 0:
+                raise StepFailed(f"the program ended with status {status}")
+
+
 def take_full_screen(server, x, program, outdir):
     with server.program([program, "--fullscreen"]) as proc:
         with step("start the program full screen"):
@@ -165,6 +186,7 @@ def main(argv):
     try:
         with Xvfb(1024, 768) as server, Display(server.name) as x:
             take(server, x, argv[1], argv[2])
+            take_english(server, x, argv[1], argv[2])
         with Xvfb(1920, 1080) as server, Display(server.name) as x:
             take_full_screen(server, x, argv[1], argv[2])
     except (StepFailed, DriverError, OSError) as e:
