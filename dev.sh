@@ -70,11 +70,12 @@ install_missing() {
 
 # The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS; wixl
 # and msitools make and read the MSI, liblnk-utils reads its Start menu
-# entries. The translations are made by the host's Qt tools, for this build
+# entries; locales makes the locales that Wine tells the program its language
+# by. The translations are made by the host's Qt tools, for this build
 # and the web's alike.
 windows_qt_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils)
 windows_packages=("${windows_qt_packages[@]}" "${translation_packages[@]}"
-    googletest wine wine64 nsis wixl msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation)
+    googletest wine wine64 nsis wixl msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation locales)
 
 # The web build: Debian's emscripten and Qt's source; for the tests Chromium,
 # Firefox ESR, and WebKit's WebKitWebDriver (its MiniBrowser comes with the

@@ -9,11 +9,18 @@ window comes titled in English; --language ru gives the designed Russian on
 that English desktop; LANGUAGE, which Qt reads first, may ask for German
 before English; a locale with no translation (C) gets the Russian. Each time
 the window closes on the window manager's request with status 0.
+
+With LANGUAGE_TEST_SYSTEM=windows, the program is the Windows one under Wine,
+which gives it the display language of the locale it starts in (C is an
+English Windows): English, French and Russian Windows, and --language ru on an
+English one. The locales are made for the run, from Debian's locales source.
 """
 
 import os
 import signal
+import subprocess
 import sys
+import tempfile
 
 from xdriver import Display, DriverError, Xvfb
 
@@ -28,6 +35,22 @@ CASES = [
     ("--language fr over LC_ALL", {"LC_ALL": "de_DE.UTF-8"}, ["--language", "fr"], "Trouve tous les nombres de 2 à 50"),
     ("a locale with no translation", {"LANG": "C.UTF-8"}, [], RUSSIAN),
 ]
+WINDOWS_CASES = [
+    ("an English Windows", {"LANG": "en_US.UTF-8"}, [], "Find all the numbers from 2 to 50"),
+    ("a French Windows", {"LANG": "fr_FR.UTF-8"}, [], "Trouve tous les nombres de 2 à 50"),
+    ("--language ru on an English Windows", {"LANG": "en_US.UTF-8"}, ["--language", "ru"], RUSSIAN),
+    ("a Russian Windows", {"LANG": "ru_RU.UTF-8"}, [], RUSSIAN),
+]
+
+
+def make_locales(folder, cases):
+    """The C library's locales that the cases name, which Wine reads the
+    user's language from; a machine has few of them installed."""
+    names = {value for _, locale, _, _ in cases for key, value in locale.items() if key in ("LANG", "LC_ALL")}
+    for name in names - {"C.UTF-8"}:
+        language, charset = name.split(".")
+        subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(folder, name)],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def main(argv):
@@ -37,10 +60,12 @@ def main(argv):
     # Stopped from outside: still end the program under test, on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     failures = 0
-    with Xvfb(1024, 768) as server, Display(server.name) as x:
-        for name, locale, arguments, caption in CASES:
+    cases = WINDOWS_CASES if os.environ.get("LANGUAGE_TEST_SYSTEM") == "windows" else CASES
+    with tempfile.TemporaryDirectory() as locales, Xvfb(1024, 768) as server, Display(server.name) as x:
+        make_locales(locales, cases)
+        for name, locale, arguments, caption in cases:
             # Nothing of the machine's own locale, nor of the tests' Russian.
-            env = {"LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": "", "LANG": ""}
+            env = {"LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": "", "LANG": "", "LOCPATH": locales}
             env.update(locale)
             try:
                 with server.program(argv[1:] + arguments, env) as proc:
