@@ -90,9 +90,46 @@ function selfTimes(profile) {
     return { total: total / 1000, rows: [...self].sort((a, b) => b[1] - a[1]).map(([name, us]) => [name, us / 1000]) };
 }
 
+// Time spent in each named step and all it called, for the steps that the
+// start and a touch go through, by the names the program's functions have
+// with --profiling-funcs (a prefix of the name matches).
+const profiledSteps = [
+    'main', 'QApplication::QApplication', 'setUpFonts', 'TForm1::TForm1', 'TForm1::createMenu', 'AboutPanel::AboutPanel',
+    'ScreenFit::showFullScreenOn', 'QWidget::setVisible', 'QWasmCompositor::frame', 'QWasmCompositor::deliverUpdateRequests',
+    'QWidgetRepaintManager::sync', 'QWidgetRepaintManager::paintAndFlush', 'QWasmBackingStore::updateTexture',
+    'texSubImage2D', 'QWasmCompositor::touchCallback', 'QWasmCompositor::processMouse', 'TForm1::NumberClick',
+    'TForm1::prepareNextTouch', 'Announcer::say', 'QEventDispatcherWasm', 'getExtension', 'hasWebGL', 'instantiate',
+];
+function inclusiveTimes(profile) {
+    const parent = new Map();
+    for (const node of profile.nodes)
+        for (const child of node.children ?? [])
+            parent.set(child, node.id);
+    const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+    const times = new Map(profiledSteps.map((step) => [step, 0]));
+    for (let i = 0; i < profile.samples.length; ++i) {
+        const dt = (profile.timeDeltas[i + 1] ?? 0) / 1000;
+        const seen = new Set();
+        for (let id = profile.samples[i]; id !== undefined; id = parent.get(id)) {
+            const name = byId.get(id).callFrame.functionName;
+            for (const step of profiledSteps)
+                if (name.startsWith(step))
+                    seen.add(step);
+        }
+        for (const step of seen)
+            times.set(step, times.get(step) + dt);
+    }
+    return times;
+}
+
 function printProfile(title, profile) {
     const { total, rows } = selfTimes(profile);
     console.log(`\n${title}: ${total.toFixed(0)} ms sampled`);
+    console.log('  with all it called:');
+    for (const [step, ms] of inclusiveTimes(profile))
+        if (ms > 0)
+            console.log(`  ${ms.toFixed(1).padStart(8)} ms  ${(100 * ms / total).toFixed(1).padStart(5)} %  ${step}`);
+    console.log('  by itself:');
     for (const [name, ms] of rows.slice(0, top))
         console.log(`  ${ms.toFixed(1).padStart(8)} ms  ${(100 * ms / total).toFixed(1).padStart(5)} %  ${name}`);
 }
