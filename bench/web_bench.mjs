@@ -41,6 +41,20 @@ function instrument() {
                 return draw.apply(this, args);
             };
         }
+    // What the program hands WebGL of its window's picture, in pixels: the
+    // same on every machine and at every rate, unlike the times.
+    window.uploaded = { start: 0, race: 0 };
+    window.uploadsCount = 'start';
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext])
+        for (const [name, width, height] of [['texImage2D', 3, 4], ['texSubImage2D', 4, 5]]) {
+            const upload = context.prototype[name];
+            context.prototype[name] = function (...args) {
+                // Only the forms that take a size: an image element brings its own.
+                if (typeof args[width] === 'number' && typeof args[height] === 'number')
+                    window.uploaded[window.uploadsCount] += args[width] * args[height];
+                return upload.apply(this, args);
+            };
+        }
     const request = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => request((time) => {
         const start = performance.now();
@@ -57,7 +71,8 @@ function instrument() {
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
@@ -71,7 +86,10 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // refresh (60 a second, as headless Chromium draws) after the touch, when the
 // next one would have shown it.
 async function race(game) {
-    const touchesBefore = await game.evaluate(() => window.touchTimes.length);
+    const touchesBefore = await game.evaluate(() => {
+        window.uploadsCount = 'race';
+        return window.touchTimes.length;
+    });
     const pace = 200;
     const start = Date.now();
     let touches = 0;
@@ -96,7 +114,7 @@ async function race(game) {
 }
 
 const browser = await launch();
-const byRate = new Map(rates.map((rate) => [rate, { cold: [], warm: [], touch: [], late: 0 }]));
+const byRate = new Map(rates.map((rate) => [rate, { cold: [], warm: [], touch: [], late: 0, startPixels: [], racePixels: [] }]));
 let transfer = 0;
 let encoding = null;
 try {
@@ -111,6 +129,7 @@ try {
             }));
             await game.waitForBoards(120000);
             figures.cold.push(await game.evaluate(() => window.frameEnds[0]));
+            figures.startPixels.push(await game.evaluate(() => window.uploaded.start));
             // All that a first visit takes: the page, and what the service
             // worker keeps once the game shows.
             await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -129,6 +148,7 @@ try {
                 if (late)
                     ++figures.late;
             }
+            figures.racePixels.push(await game.evaluate(() => window.uploaded.race));
             const image = await game.shot();
             if (game.numberColour(image, 'left', 50) !== Colours.found)
                 throw new Error(`the race did not reach the left 50 at ${rate}x`);
@@ -151,6 +171,7 @@ const wasm = fs.readdirSync(site).find((name) => name.endsWith('.wasm'));
 const oneFile = size('../number-race.html');
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (v) => `${v.toFixed(1)} ms`;
+const mpx = (v) => `${(v / 1e6).toFixed(2)} Mpx`;
 const row = (measure, median, p95, goal, met) =>
     console.log(`| ${measure.padEnd(39)} | ${median.padEnd(10)} | ${p95.padEnd(10)} | ${goal.padEnd(10)} | ${met === undefined ? '-   ' : met ? 'yes ' : 'NO  '} |`);
 const sizeRow = (measure, bytes, goal) => row(measure, mb(bytes), '-', goal ? `<= ${mb(goal)}` : '-', goal ? bytes <= goal : undefined);
@@ -178,6 +199,8 @@ for (const [rate, figures] of byRate) {
     timeRow(`CPU ${rate}x: cold load to first frame`, figures.cold, goal.cold);
     timeRow(`CPU ${rate}x: warm load to first frame`, figures.warm, goal.warm);
     timeRow(`CPU ${rate}x: touch to its frame`, figures.touch, goal.touch);
+    row(`CPU ${rate}x: pixels to WebGL, up to the boards`, mpx(median(figures.startPixels)), '-', '-');
+    row(`CPU ${rate}x: pixels to WebGL, a race`, mpx(median(figures.racePixels)), '-', '-');
     row(`CPU ${rate}x: touches answered a frame late`, `${figures.late}`, '-',
         goal.late === undefined ? '-' : `${goal.late}`, goal.late === undefined ? undefined : figures.late <= goal.late);
 }
