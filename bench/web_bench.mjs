@@ -4,20 +4,21 @@
 // code), and how soon a touch shows, on this machine's CPU and on one slowed
 // down as Lighthouse stands for a mid-range phone (4x) and a low-end one
 // (10x). Headless Chromium on loopback, so the network is never the limit;
-// the rates take turns within each run, so a change in the machine's load
-// falls on all of them alike.
-//   node bench/web_bench.mjs [SITE] [RUNS] [RATES]   (default build-web/site, 5, 1,4,10)
-// The size of the one-file page beside the site (SITE/../number-race.html) is reported too.
+// the rates take turns within each run, and so do the builds when SITE names
+// several (comma-separated: one before a change and one after), so that a
+// change in the machine's load falls on all of them alike.
+//   node bench/web_bench.mjs [SITE[,SITE…]] [RUNS] [RATES]   (default build-web/site, 5, 1,4,10)
+// The size of the one-file page beside each site (SITE/../number-race.html) is reported too.
 // Not a test: figures depend on the machine.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.argv[2] ?? path.join(here, '../build-web/site'));
+const sites = (process.argv[2] ?? path.join(here, '../build-web/site')).split(',').map((site) => path.resolve(site));
 const runs = Number(process.argv[3] ?? 5);
 const rates = (process.argv[4] ?? '1,4,10').split(',').map(Number);
-process.env.NUMBER_RACE_SITE = site;
+process.env.NUMBER_RACE_SITE = sites[0];
 const { serve, launch, Game, Colours } = await import('../tests/web/browser.mjs');
 
 // Qt draws a frame with WebGL in an animation-frame callback, and only when
@@ -114,61 +115,63 @@ async function race(game) {
 }
 
 const browser = await launch();
-const byRate = new Map(rates.map((rate) => [rate, { cold: [], warm: [], touch: [], late: 0, startPixels: [], racePixels: [] }]));
-let transfer = 0;
-let encoding = null;
+const figuresOf = new Map(sites.map((site) => [site, {
+    transfer: 0, encoding: null,
+    byRate: new Map(rates.map((rate) => [rate, { cold: [], warm: [], touch: [], late: 0, startPixels: [], racePixels: [] }])),
+}]));
 try {
     for (let run = 0; run < runs; ++run) {
         for (const rate of rates) {
-            const figures = byRate.get(rate);
-            // Cold: a new server, a new browser profile, nothing cached.
-            const server = await serve(site);
-            const game = new Game(await browser.open(server.url, {
-                width: 1280, height: 800, init: instrument,
-                beforeLoad: (cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate }),
-            }));
-            await game.waitForBoards(120000);
-            figures.cold.push(await game.evaluate(() => window.frameEnds[0]));
-            figures.startPixels.push(await game.evaluate(() => window.uploaded.start));
-            // All that a first visit takes: the page, and what the service
-            // worker keeps once the game shows.
-            await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-            if (run === 0 && rate === rates[0]) {
-                transfer = server.stats.bytesSent;
-                encoding = server.stats.sent.find((s) => s.name.endsWith('.wasm') && s.status === 200)?.encoding;
+            for (const site of sites) {
+                const ofSite = figuresOf.get(site);
+                const figures = ofSite.byRate.get(rate);
+                // Cold: a new server, a new browser profile, nothing cached.
+                const server = await serve(site);
+                const game = new Game(await browser.open(server.url, {
+                    width: 1280, height: 800, init: instrument,
+                    beforeLoad: (cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate }),
+                }));
+                await game.waitForBoards(120000);
+                figures.cold.push(await game.evaluate(() => window.frameEnds[0]));
+                figures.startPixels.push(await game.evaluate(() => window.uploaded.start));
+                // All that a first visit takes: the page, and what the service
+                // worker keeps once the game shows.
+                await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+                if (run === 0 && rate === rates[0]) {
+                    ofSite.transfer = server.stats.bytesSent;
+                    ofSite.encoding = server.stats.sent.find((s) => s.name.endsWith('.wasm') && s.status === 200)?.encoding;
+                }
+                // Warm: the same profile again, twice; the second one also finds the
+                // code that the browser compiled and kept on the first.
+                for (let visit = 0; visit < 2; ++visit) {
+                    await game.reload();
+                    figures.warm.push(await game.evaluate(() => window.frameEnds[0]));
+                }
+                for (const { latency, late } of await race(game)) {
+                    figures.touch.push(latency);
+                    if (late)
+                        ++figures.late;
+                }
+                figures.racePixels.push(await game.evaluate(() => window.uploaded.race));
+                const image = await game.shot();
+                if (game.numberColour(image, 'left', 50) !== Colours.found)
+                    throw new Error(`the race did not reach the left 50 at ${rate}x`);
+                await game.close();
+                await server.close();
             }
-            // Warm: the same profile again, twice; the second one also finds the
-            // code that the browser compiled and kept on the first.
-            for (let visit = 0; visit < 2; ++visit) {
-                await game.reload();
-                figures.warm.push(await game.evaluate(() => window.frameEnds[0]));
-            }
-            for (const { latency, late } of await race(game)) {
-                figures.touch.push(latency);
-                if (late)
-                    ++figures.late;
-            }
-            figures.racePixels.push(await game.evaluate(() => window.uploaded.race));
-            const image = await game.shot();
-            if (game.numberColour(image, 'left', 50) !== Colours.found)
-                throw new Error(`the race did not reach the left 50 at ${rate}x`);
-            await game.close();
-            await server.close();
         }
     }
 } finally {
     await browser.close();
 }
 
-const size = (name) => {
+const sizeIn = (site, name) => {
     try {
         return fs.statSync(path.join(site, name)).size;
     } catch {
         return NaN;
     }
 };
-const wasm = fs.readdirSync(site).find((name) => name.endsWith('.wasm'));
-const oneFile = size('../number-race.html');
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (v) => `${v.toFixed(1)} ms`;
 const mpx = (v) => `${(v / 1e6).toFixed(2)} Mpx`;
@@ -184,23 +187,29 @@ const goals = {
     4: { cold: { ms: 3000 }, warm: { ms: 1500 } },
     10: { cold: { ms: 6000 }, touch: { ms: 50, p95: true } },
 };
-const touches = byRate.get(rates[0]).touch.length / runs;
-console.log(`web build, headless Chromium on loopback, ${runs} cold loads and ${2 * runs} warm at each CPU rate, ` +
-            `${touches} touches a race`);
-console.log('| measure                                 | median     | p95        | goal       | met? |');
-console.log('|-----------------------------------------|------------|------------|------------|------|');
-sizeRow('.wasm', size(wasm));
-sizeRow('.wasm, gzip', size(`${wasm}.gz`), 3.5e6);
-sizeRow('.wasm, brotli', size(`${wasm}.br`), 2.8e6);
-sizeRow(`first visit's transfer, ${encoding ?? 'unpacked'}`, transfer, 3.0e6);
-sizeRow('the one file, number-race.html', oneFile, 16e6);
-for (const [rate, figures] of byRate) {
-    const goal = goals[rate] ?? {};
-    timeRow(`CPU ${rate}x: cold load to first frame`, figures.cold, goal.cold);
-    timeRow(`CPU ${rate}x: warm load to first frame`, figures.warm, goal.warm);
-    timeRow(`CPU ${rate}x: touch to its frame`, figures.touch, goal.touch);
-    row(`CPU ${rate}x: pixels to WebGL, up to the boards`, mpx(median(figures.startPixels)), '-', '-');
-    row(`CPU ${rate}x: pixels to WebGL, a race`, mpx(median(figures.racePixels)), '-', '-');
-    row(`CPU ${rate}x: touches answered a frame late`, `${figures.late}`, '-',
-        goal.late === undefined ? '-' : `${goal.late}`, goal.late === undefined ? undefined : figures.late <= goal.late);
+for (const [site, { transfer, encoding, byRate }] of figuresOf) {
+    const size = (name) => sizeIn(site, name);
+    const wasm = fs.readdirSync(site).find((name) => name.endsWith('.wasm'));
+    const oneFile = size('../number-race.html');
+    const touches = byRate.get(rates[0]).touch.length / runs;
+    console.log(`\n${site}`);
+    console.log(`web build, headless Chromium on loopback, ${runs} cold loads and ${2 * runs} warm at each CPU rate, ` +
+                `${touches} touches a race`);
+    console.log('| measure                                 | median     | p95        | goal       | met? |');
+    console.log('|-----------------------------------------|------------|------------|------------|------|');
+    sizeRow('.wasm', size(wasm));
+    sizeRow('.wasm, gzip', size(`${wasm}.gz`), 3.5e6);
+    sizeRow('.wasm, brotli', size(`${wasm}.br`), 2.8e6);
+    sizeRow(`first visit's transfer, ${encoding ?? 'unpacked'}`, transfer, 3.0e6);
+    sizeRow('the one file, number-race.html', oneFile, 16e6);
+    for (const [rate, figures] of byRate) {
+        const goal = goals[rate] ?? {};
+        timeRow(`CPU ${rate}x: cold load to first frame`, figures.cold, goal.cold);
+        timeRow(`CPU ${rate}x: warm load to first frame`, figures.warm, goal.warm);
+        timeRow(`CPU ${rate}x: touch to its frame`, figures.touch, goal.touch);
+        row(`CPU ${rate}x: pixels to WebGL, start`, mpx(median(figures.startPixels)), '-', '-');
+        row(`CPU ${rate}x: pixels to WebGL, a race`, mpx(median(figures.racePixels)), '-', '-');
+        row(`CPU ${rate}x: touches answered a frame late`, `${figures.late}`, '-',
+            goal.late === undefined ? '-' : `${goal.late}`, goal.late === undefined ? undefined : figures.late <= goal.late);
+    }
 }
