@@ -1,29 +1,38 @@
 // The web build's rows of the benchmark table: what a school's network
 // carries, how soon the game is on screen on a first visit (cold) and on the
 // next (warm: from the service worker's copy and the browser's compiled
-// code), and how soon a touch shows. Headless Chromium on loopback, so the
-// network is never the limit.
-//   node bench/web_bench.mjs [SITE] [RUNS]   (default build-web/site, 7)
-// The size of the one-file page beside the site (SITE/../number-race.html) is reported too.
+// code), and how soon a touch shows, on this machine's CPU and on one slowed
+// down as Lighthouse stands for a mid-range phone (4x) and a low-end one
+// (10x). Headless Chromium on loopback, so the network is never the limit;
+// the rates take turns within each run, and so do the builds when SITE names
+// several (comma-separated: one before a change and one after), so that a
+// change in the machine's load falls on all of them alike.
+//   node bench/web_bench.mjs [SITE[,SITE…]] [RUNS] [RATES]   (default build-web/site, 5, 1,4,10)
+// The size of the one-file page beside each site (SITE/../number-race.html) is reported too.
 // Not a test: figures depend on the machine.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const site = path.resolve(process.argv[2] ?? path.join(here, '../build-web/site'));
-const runs = Number(process.argv[3] ?? 7);
-process.env.NUMBER_RACE_SITE = site;
+const sites = (process.argv[2] ?? path.join(here, '../build-web/site')).split(',').map((site) => path.resolve(site));
+const runs = Number(process.argv[3] ?? 5);
+const rates = (process.argv[4] ?? '1,4,10').split(',').map(Number);
+process.env.NUMBER_RACE_SITE = sites[0];
 const { serve, launch, Game, Colours } = await import('../tests/web/browser.mjs');
 
 // Qt draws a frame with WebGL in an animation-frame callback, and only when
 // something changed: the end of the first callback that draws after an input
 // is when the answer is drawn, and the end of the first one of all is the
 // first frame. The page asks for animation frames of its own, which draw
-// nothing.
+// nothing. Each drawing callback keeps its frame's time (the screen's
+// refresh it was begun for), so that a touch's answer can be counted in
+// frames; nothing here asks for frames itself, which would change when
+// Chromium begins them.
 function instrument() {
     window.frameEnds = [];
-    window.inputTimes = [];
+    window.draws = [];  // { start, frame, end }: the callbacks that drew
+    window.touchTimes = [];
     let drew = false;
     for (const context of [WebGLRenderingContext, WebGL2RenderingContext])
         for (const name of ['drawArrays', 'drawElements']) {
@@ -33,103 +42,174 @@ function instrument() {
                 return draw.apply(this, args);
             };
         }
+    // What the program hands WebGL of its window's picture, in pixels: the
+    // same on every machine and at every rate, unlike the times.
+    window.uploaded = { start: 0, race: 0 };
+    window.uploadsCount = 'start';
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext])
+        for (const [name, width, height] of [['texImage2D', 3, 4], ['texSubImage2D', 4, 5]]) {
+            const upload = context.prototype[name];
+            context.prototype[name] = function (...args) {
+                // Only the forms that take a size: an image element brings its own.
+                if (typeof args[width] === 'number' && typeof args[height] === 'number')
+                    window.uploaded[window.uploadsCount] += args[width] * args[height];
+                return upload.apply(this, args);
+            };
+        }
     const request = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => request((time) => {
+        const start = performance.now();
         drew = false;
         callback(time);
-        if (drew)
-            window.frameEnds.push(performance.now());
+        if (drew) {
+            const end = performance.now();
+            window.frameEnds.push(end);
+            window.draws.push({ start, frame: time, end });
+        }
     });
-    for (const type of ['pointerdown', 'touchstart'])
-        window.addEventListener(type, (event) => window.inputTimes.push(event.timeStamp), true);
+    window.addEventListener('touchstart', (event) => window.touchTimes.push(event.timeStamp), true);
 }
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Two children at the board, touching in turns five times a second, each the
+// next number of their own board, until the left one reaches 50. The pace is
+// the clock's, not the answers': a slow answer does not slow the children.
+// Returns each touch's time to the end of the first callback that drew after
+// it, and whether that was a frame late: begun for a refresh more than one
+// refresh (60 a second, as headless Chromium draws) after the touch, when the
+// next one would have shown it.
+async function race(game) {
+    const touchesBefore = await game.evaluate(() => {
+        window.uploadsCount = 'race';
+        return window.touchTimes.length;
+    });
+    const pace = 200;
+    const start = Date.now();
+    let touches = 0;
+    for (let n = 2; n <= 50; ++n) {
+        for (const [side, id] of [['left', 1], ['right', 2]]) {
+            if (side === 'right' && n === 50)
+                break;
+            await sleep(start + touches * pace - Date.now());
+            await game.fingersDown([{ ...game.cellCentre(side, n), id }]);
+            await game.fingersUp([id]);
+            ++touches;
+        }
+    }
+    await game.waitFor(({ before, count }) => {
+        const last = window.touchTimes[before + count - 1];
+        return window.touchTimes.length >= before + count && window.draws.some((d) => d.start > last);
+    }, { before: touchesBefore, count: touches }, 30000);
+    return game.evaluate(({ before, count }) => window.touchTimes.slice(before, before + count).map((input) => {
+        const answer = window.draws.find((d) => d.start > input);
+        return { latency: answer.end - input, late: answer.frame - input > 1000 / 60 + 1 };
+    }), { before: touchesBefore, count: touches });
+}
+
 const browser = await launch();
-const coldFrames = [];
-const warmFrames = [];
-const inputLatencies = [];
-let transfer = 0;
-let encoding = null;
+const figuresOf = new Map(sites.map((site) => [site, {
+    transfer: 0, encoding: null,
+    byRate: new Map(rates.map((rate) => [rate, { cold: [], warm: [], touch: [], late: 0, startPixels: [], racePixels: [] }])),
+}]));
 try {
     for (let run = 0; run < runs; ++run) {
-        // Cold: a new server, a new browser profile, nothing cached.
-        const server = await serve(site);
-        const game = new Game(await browser.open(server.url, { width: 1280, height: 800, init: instrument }));
-        await game.waitForBoards();
-        coldFrames.push(await game.evaluate(() => window.frameEnds[0]));
-        // All that a first visit takes: the page, and what the service
-        // worker keeps once the game shows.
-        await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-        if (run === 0) {
-            transfer = server.stats.bytesSent;
-            encoding = server.stats.sent.find((s) => s.name.endsWith('.wasm') && s.status === 200)?.encoding;
-        }
-        // Warm: the same profile again, twice; the second one also finds the
-        // code that the browser compiled and kept on the first.
-        for (let visit = 0; visit < 2; ++visit) {
-            await game.reload();
-            warmFrames.push(await game.evaluate(() => window.frameEnds[0]));
-        }
-        // Every number of the left board, by mouse, then the right, by touch.
-        for (let n = 2; n <= 50; ++n) {
-            const inputs = await game.evaluate(() => window.inputTimes.length);
-            if (n % 2)
-                await game.click(game.cellCentre('left', n));
-            else {
-                await game.fingersDown([{ ...game.cellCentre('left', n), id: 1 }]);
-                await game.fingersUp();
+        for (const rate of rates) {
+            for (const site of sites) {
+                const ofSite = figuresOf.get(site);
+                const figures = ofSite.byRate.get(rate);
+                // Cold: a new server, a new browser profile, nothing cached.
+                const server = await serve(site);
+                const game = new Game(await browser.open(server.url, {
+                    width: 1280, height: 800, init: instrument,
+                    beforeLoad: (cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate }),
+                }));
+                await game.waitForBoards(120000);
+                figures.cold.push(await game.evaluate(() => window.frameEnds[0]));
+                figures.startPixels.push(await game.evaluate(() => window.uploaded.start));
+                // All that a first visit takes: the page, and what the service
+                // worker keeps once the game shows.
+                await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+                if (run === 0 && rate === rates[0]) {
+                    ofSite.transfer = server.stats.bytesSent;
+                    ofSite.encoding = server.stats.sent.find((s) => s.name.endsWith('.wasm') && s.status === 200)?.encoding;
+                }
+                // Warm: the same profile again, twice; the second one also finds the
+                // code that the browser compiled and kept on the first.
+                for (let visit = 0; visit < 2; ++visit) {
+                    await game.reload();
+                    figures.warm.push(await game.evaluate(() => window.frameEnds[0]));
+                }
+                for (const { latency, late } of await race(game)) {
+                    figures.touch.push(latency);
+                    if (late)
+                        ++figures.late;
+                }
+                figures.racePixels.push(await game.evaluate(() => window.uploaded.race));
+                const image = await game.shot();
+                if (game.numberColour(image, 'left', 50) !== Colours.found)
+                    throw new Error(`the race did not reach the left 50 at ${rate}x`);
+                await game.close();
+                await server.close();
             }
-            // The answer is the first frame to end after the input. Waiting
-            // for any new frame could stop at one that ended before the
-            // input, and then no answer was found: a NaN in the table.
-            await game.waitFor((count) => window.inputTimes.length > count &&
-                                          window.frameEnds.at(-1) > window.inputTimes[count], inputs);
-            inputLatencies.push(await game.evaluate((count) => {
-                const input = window.inputTimes[count];
-                return window.frameEnds.find((end) => end > input) - input;
-            }, inputs));
         }
-        const image = await game.shot();
-        if (game.numberColour(image, 'left', 50) !== Colours.found)
-            throw new Error('the race did not reach the left 50');
-        await game.close();
-        await server.close();
     }
 } finally {
     await browser.close();
 }
 
-const size = (name) => {
+const sizeIn = (site, name) => {
     try {
         return fs.statSync(path.join(site, name)).size;
     } catch {
         return NaN;
     }
 };
-const wasm = fs.readdirSync(site).find((name) => name.endsWith('.wasm'));
-const oneFile = size('../number-race.html');
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (v) => `${v.toFixed(1)} ms`;
+const mpx = (v) => `${(v / 1e6).toFixed(2)} Mpx`;
 const row = (measure, median, p95, goal, met) =>
     console.log(`| ${measure.padEnd(39)} | ${median.padEnd(10)} | ${p95.padEnd(10)} | ${goal.padEnd(10)} | ${met === undefined ? '-   ' : met ? 'yes ' : 'NO  '} |`);
 const sizeRow = (measure, bytes, goal) => row(measure, mb(bytes), '-', goal ? `<= ${mb(goal)}` : '-', goal ? bytes <= goal : undefined);
 const timeRow = (measure, values, goal) =>
-    row(measure, ms(median(values)), ms(percentile(values, 0.95)), `<= ${goal} ms`, median(values) <= goal);
-console.log(`web build, headless Chromium on loopback, ${runs} cold loads, ${warmFrames.length} warm, ` +
-            `${inputLatencies.length} inputs`);
-console.log('| measure                                 | median     | p95        | goal       | met? |');
-console.log('|-----------------------------------------|------------|------------|------------|------|');
-sizeRow('.wasm', size(wasm));
-sizeRow('.wasm, gzip', size(`${wasm}.gz`), 3.5e6);
-sizeRow('.wasm, brotli', size(`${wasm}.br`), 2.8e6);
-sizeRow(`first visit's transfer, ${encoding ?? 'unpacked'}`, transfer, 3.0e6);
-sizeRow('the one file, number-race.html', oneFile, 16e6);
-timeRow('cold load to first frame', coldFrames, 1500);
-timeRow('warm load to first frame', warmFrames, 800);
-timeRow('input to changed frame', inputLatencies, 33);
+    row(measure, ms(median(values)), ms(percentile(values, 0.95)), goal ? `<= ${goal.ms} ms${goal.p95 ? ' p95' : ''}` : '-',
+        goal ? (goal.p95 ? percentile(values, 0.95) : median(values)) <= goal.ms : undefined);
+// The goals: on this machine's CPU, and at the slowed rates a phone's.
+const goals = {
+    1: { cold: { ms: 1500 }, warm: { ms: 800 }, touch: { ms: 33 }, late: 0 },
+    4: { cold: { ms: 3000 }, warm: { ms: 1500 } },
+    10: { cold: { ms: 6000 }, touch: { ms: 50, p95: true } },
+};
+for (const [site, { transfer, encoding, byRate }] of figuresOf) {
+    const size = (name) => sizeIn(site, name);
+    const wasm = fs.readdirSync(site).find((name) => name.endsWith('.wasm'));
+    const oneFile = size('../number-race.html');
+    const touches = byRate.get(rates[0]).touch.length / runs;
+    console.log(`\n${site}`);
+    console.log(`web build, headless Chromium on loopback, ${runs} cold loads and ${2 * runs} warm at each CPU rate, ` +
+                `${touches} touches a race`);
+    console.log('| measure                                 | median     | p95        | goal       | met? |');
+    console.log('|-----------------------------------------|------------|------------|------------|------|');
+    sizeRow('.wasm', size(wasm));
+    sizeRow('.wasm, gzip', size(`${wasm}.gz`), 3.5e6);
+    sizeRow('.wasm, brotli', size(`${wasm}.br`), 2.8e6);
+    sizeRow(`first visit's transfer, ${encoding ?? 'unpacked'}`, transfer, 3.0e6);
+    sizeRow('the one file, number-race.html', oneFile, 16e6);
+    for (const [rate, figures] of byRate) {
+        const goal = goals[rate] ?? {};
+        timeRow(`CPU ${rate}x: cold load to first frame`, figures.cold, goal.cold);
+        timeRow(`CPU ${rate}x: warm load to first frame`, figures.warm, goal.warm);
+        timeRow(`CPU ${rate}x: touch to its frame`, figures.touch, goal.touch);
+        row(`CPU ${rate}x: pixels to WebGL, start`, mpx(median(figures.startPixels)), '-', '-');
+        row(`CPU ${rate}x: pixels to WebGL, a race`, mpx(median(figures.racePixels)), '-', '-');
+        row(`CPU ${rate}x: touches answered a frame late`, `${figures.late}`, '-',
+            goal.late === undefined ? '-' : `${goal.late}`, goal.late === undefined ? undefined : figures.late <= goal.late);
+    }
+}

@@ -114,7 +114,11 @@ void Announcer::say(const QString &text)
     // Before the window itself shows there is no one to tell.
     if (!m_voices->parentWidget()->isVisible())
         return;
-    platform::announce(text);
+    // In a browser the page's live region is all that a screen reader hears,
+    // and a widget shown there costs a touch's frame a redraw of the whole
+    // window: Qt's plugin for the browser exposes it anew.
+    if (platform::announce(text))
+        return;
     // A notification of its own: a screen reader reads it when it gets to it,
     // and by then a reused one would say a later message.
     auto *voice = new QWidget(m_voices);

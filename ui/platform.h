@@ -18,6 +18,8 @@ void setUp();
 bool wrongOptionsEnd();
 
 // What the screen readers were just told, for those that Qt cannot reach.
-void announce(const QString &text);
+// True when that was the screen readers' way in, and Qt has none of its own
+// to be told through.
+bool announce(const QString &text);
 
 }  // namespace platform

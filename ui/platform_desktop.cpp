@@ -3,6 +3,6 @@
 // On a desktop Qt reaches the screen readers and the fonts itself.
 void platform::setUp() {}
 
-void platform::announce(const QString &) {}
+bool platform::announce(const QString &) { return false; }
 
 bool platform::wrongOptionsEnd() { return true; }

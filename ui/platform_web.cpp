@@ -8,13 +8,14 @@
 namespace {
 
 // The page's own functions (packaging/web/page.js); absent when the program
-// runs outside it, e.g. in a test page.
-void callPage(const char *function, const QString &argument = {})
+// runs outside it, e.g. in a test page. Whether the page had it.
+bool callPage(const char *function, const QString &argument = {})
 {
     const emscripten::val page = emscripten::val::global("numberRace");
     if (page.isUndefined() || page[function].isUndefined())
-        return;
+        return false;
     page.call<void>(function, argument.toStdString());
+    return true;
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ bool platform::wrongOptionsEnd()
     return false;
 }
 
-void platform::announce(const QString &text)
+bool platform::announce(const QString &text)
 {
     // Qt has no screen reader support in the browser; the page's live region does.
-    callPage("announce", text);
+    return callPage("announce", text);
 }

@@ -29,15 +29,21 @@ export async function launch() {
 // A tablet is isMobile, with its browser's userAgent where that matters.
 // The browser's language is Russian, the game's designed one, whatever the
 // machine's, unless locale names another: the game speaks the browser's.
+// beforeLoad(cdp), the benchmark's, gets the page's DevTools session before
+// the page loads: to slow its CPU down, or to profile it, from its first script.
 async function open(browser, url, { width = 1280, height = 800, scale = 1, init, isMobile = false, userAgent,
-                                    locale = 'ru-RU' } = {}) {
+                                    locale = 'ru-RU', beforeLoad } = {}) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, hasTouch: true,
                                                isMobile, userAgent, locale });
     if (init)
         await context.addInitScript(init);
     const page = await context.newPage();
-    await page.goto(url);
     let cdp = null;
+    if (beforeLoad) {
+        cdp = await context.newCDPSession(page);
+        await beforeLoad(cdp);
+    }
+    await page.goto(url);
     const touchPoint = (f) => ({ x: f.x, y: f.y, id: f.id, radiusX: 5, radiusY: 5, force: 1 });
     // The fingers on the screen, by id. A touchStart or touchMove of the
     // protocol lists every finger still down; a touchEnd lists the fingers
