@@ -291,14 +291,17 @@ windows)
     out=build-windows
     # The tests' own Wine, with Liberation standing in for Arial and Times New Roman.
     export WINEPREFIX=$PWD/$out/wine WINEARCH=win64 WINEDEBUG=-all
+    # Its programs start without address randomization, as the tests' do
+    # (tests/windows/wine-run.sh says why): wineboot alone starts dozens.
+    fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
     if [ ! -f "$WINEPREFIX/.fonts-mapped" ]; then
         echo "== Windows: preparing the Wine prefix for the tests"
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
         # No .NET or browser engine: nothing here needs them.
-        WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init
+        WINEDLLOVERRIDES="mscoree,mshtml=" "${fixed_layout[@]}" wineboot --init
         for font in "Arial:Liberation Sans" "Times New Roman:Liberation Serif"; do
-            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%:*}" /d "${font#*:}" /f >/dev/null
+            "${fixed_layout[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%:*}" /d "${font#*:}" /f >/dev/null
         done
         wineserver --wait
         touch "$WINEPREFIX/.fonts-mapped"
@@ -318,7 +321,7 @@ windows)
     # that program's output open: started here, they hold no test's. They may
     # also have quit by themselves before the end, when --kill finds none.
     at_exit "wineserver --kill 2>/dev/null; wineserver --wait 2>/dev/null"
-    wine cmd /c exit </dev/null >/dev/null 2>&1
+    "${fixed_layout[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program

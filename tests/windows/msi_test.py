@@ -131,11 +131,22 @@ class Wine:
         self.last_log = log.read_text(encoding="utf-8", errors="replace") if log.exists() else ""
         return status
 
+    def reg(self, *args):
+        """What reg printed for ARGS. A reg that fails, which is no answer about
+        the registry, fails the test with its status and what it printed, and
+        gives None."""
+        done = self.run("reg", *args, capture_output=True)
+        said = " ".join((done.stdout + done.stderr).decode(errors="replace").split())
+        if check(done.returncode == 0,
+                 f"reg {' '.join(args)} ended with status {done.returncode}, printing {said or 'nothing'}"):
+            return done.stdout.decode(errors="replace")
+        return None
+
     def registry(self, key):
-        """The subkeys of a registry key, each a dict of its string values."""
+        """The subkeys of a registry key that is there, each a dict of its string values."""
         exported = self.work / "export.reg"
         exported.unlink(missing_ok=True)
-        if self.run("reg", "export", key, self.windows_path(exported), "/y", capture_output=True).returncode:
+        if self.reg("export", key, self.windows_path(exported), "/y") is None:
             return {}
         keys = {}
         values = None
@@ -145,6 +156,12 @@ class Wine:
             elif values is not None and (m := re.match(r'"((?:[^"\\]|\\.)*)"="((?:[^"\\]|\\.)*)"$', line)):
                 values[m[1]] = re.sub(r"\\(.)", r"\1", m[2])
         return keys
+
+    def subkeys(self, key):
+        """The names of a registry key's subkeys, in lower case as the registry
+        compares them: how to tell that one is not there."""
+        listed = self.reg("query", key) or ""
+        return {line.rsplit("\\", 1)[-1].lower() for line in listed.splitlines() if line.startswith("HKEY_")}
 
     def entries(self):
         """The game's entries in Apps (Add/Remove Programs), by product code."""
@@ -194,7 +211,7 @@ def check_gone(wine):
     check(not wine.entries(), "the game is still listed in Apps")
     check(not [p for p in wine.registry(PRODUCTS_KEY).values() if p.get("ProductName") == NAME],
           "Windows Installer still counts the game as installed")
-    check(not wine.registry(r"HKLM\Software\number-race"), r"HKLM\Software\number-race is still there")
+    check("number-race" not in wine.subkeys(r"HKLM\Software"), r"HKLM\Software\number-race is still there")
 
 
 def test_install(wine, msi, version, icon):
