@@ -2,10 +2,12 @@
 # Installs number-race under Wine as an administrator would, silently, checks
 # what the installer put in place, starts the installed program, and
 # uninstalls it again.
-#   install_test.sh INSTALLER WINE_COMMAND...   (e.g. env WINEPREFIX=… wine)
+#   install_test.sh INSTALLER HOLD_FILE WINE_COMMAND...   (e.g. env WINEPREFIX=… wine)
+# HOLD_FILE: the tests' hold_file.exe.
 set -u
 installer=$1
-shift
+hold_file=$2
+shift 2
 wine=("$@")
 failures=0
 fail() {
@@ -42,8 +44,24 @@ E2E_TITLE_BAR=windows E2E_PATIENCE=3 "$(dirname "$0")/../e2e/run_e2e.sh" \
     "${wine[@]}" "C:\\Program Files\\number-race\\number-race.exe" ||
     fail "the installed program did not start and play"
 
-# The uninstaller copies itself away and returns at once: wait for it.
+# The uninstaller copies itself away and returns at once, and the copy
+# deletes Uninstall.exe, which Windows keeps while anything holds it: the
+# first copy now and then, still exiting, or a virus scanner. Here something
+# holds it until a second after the uninstall has taken the program.
+held=$(mktemp)
+"${wine[@]}" "$hold_file" "C:\\Program Files\\number-race\\Uninstall.exe" \
+    "C:\\Program Files\\number-race\\number-race.exe" >"$held" &
+holder=$!
+for _ in $(seq 300); do
+    if grep -q held "$held" || ! kill -0 $holder 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+grep -q held "$held" || fail "hold_file.exe did not hold Uninstall.exe"
+rm -f "$held"
 "${wine[@]}" "C:\\Program Files\\number-race\\Uninstall.exe" /S || fail "the uninstaller ended with status $?"
+wait $holder || fail "hold_file.exe ended with status $?"
 for _ in $(seq 120); do
     [ -e "$program_dir" ] || break
     sleep 0.5
