@@ -68,6 +68,9 @@ function instrument() {
         }
     });
     window.addEventListener('touchstart', (event) => window.touchTimes.push(event.timeStamp), true);
+    // When the program has handled it: on the way back up, after the canvas's own listener.
+    window.touchHandled = [];
+    window.addEventListener('touchstart', () => window.touchHandled.push(performance.now()));
 }
 
 const median = (values) => {
@@ -82,23 +85,32 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Two children at the board, touching in turns five times a second, each the
 // next number of their own board, until the left one reaches 50. The pace is
 // the clock's, not the answers': a slow answer does not slow the children.
-// Returns each touch's time to the end of the first callback that drew after
-// it, and whether that was a frame late: begun for a refresh more than one
-// refresh (60 a second, as headless Chromium draws) after the touch, when the
-// next one would have shown it.
+// Each touch comes up to a refresh after its turn, at random (the same
+// random every run): at exactly five a second every touch of a race would
+// meet the screen's refresh at the same point, and the whole race would
+// show that point's luck. Returns each touch's time to the end of the first
+// callback that drew after it, and whether that answer missed a frame: the
+// frame that drew it was begun more than one refresh (60 a second, as
+// headless Chromium draws) after the program had handled the touch, when
+// the frame before could have shown it.
 async function race(game) {
     const touchesBefore = await game.evaluate(() => {
         window.uploadsCount = 'race';
         return window.touchTimes.length;
     });
     const pace = 200;
+    let seed = 1;
+    const jitter = () => {
+        seed = (seed * 48271) % 2147483647;
+        return (seed / 2147483647) * (1000 / 60);
+    };
     const start = Date.now();
     let touches = 0;
     for (let n = 2; n <= 50; ++n) {
         for (const [side, id] of [['left', 1], ['right', 2]]) {
             if (side === 'right' && n === 50)
                 break;
-            await sleep(start + touches * pace - Date.now());
+            await sleep(start + touches * pace + jitter() - Date.now());
             await game.fingersDown([{ ...game.cellCentre(side, n), id }]);
             await game.fingersUp([id]);
             ++touches;
@@ -108,9 +120,9 @@ async function race(game) {
         const last = window.touchTimes[before + count - 1];
         return window.touchTimes.length >= before + count && window.draws.some((d) => d.start > last);
     }, { before: touchesBefore, count: touches }, 30000);
-    return game.evaluate(({ before, count }) => window.touchTimes.slice(before, before + count).map((input) => {
+    return game.evaluate(({ before, count }) => window.touchTimes.slice(before, before + count).map((input, i) => {
         const answer = window.draws.find((d) => d.start > input);
-        return { latency: answer.end - input, late: answer.frame - input > 1000 / 60 + 1 };
+        return { latency: answer.end - input, late: answer.frame - window.touchHandled[before + i] > 1000 / 60 + 1 };
     }), { before: touchesBefore, count: touches });
 }
 
@@ -209,7 +221,7 @@ for (const [site, { transfer, encoding, byRate }] of figuresOf) {
         timeRow(`CPU ${rate}x: touch to its frame`, figures.touch, goal.touch);
         row(`CPU ${rate}x: pixels to WebGL, start`, mpx(median(figures.startPixels)), '-', '-');
         row(`CPU ${rate}x: pixels to WebGL, a race`, mpx(median(figures.racePixels)), '-', '-');
-        row(`CPU ${rate}x: touches answered a frame late`, `${figures.late}`, '-',
+        row(`CPU ${rate}x: answers that missed a frame`, `${figures.late}`, '-',
             goal.late === undefined ? '-' : `${goal.late}`, goal.late === undefined ? undefined : figures.late <= goal.late);
     }
 }

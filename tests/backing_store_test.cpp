@@ -137,6 +137,12 @@ public:
     QImage backingStore(QRect deviceArea = {}) const
     {
         QCoreApplication::sendPostedEvents();
+        return backingStoreAsItIs(deviceArea);
+    }
+
+    // The same, with nothing that was posted painted first.
+    QImage backingStoreAsItIs(QRect deviceArea = {}) const
+    {
         QPaintDevice *device = m_form->backingStore()->paintDevice();
         if (device->devType() != QInternal::Image)
             qFatal("the backing store is no image");
@@ -222,6 +228,8 @@ private slots:
     void aClickRepaintsOnlyItsCellAndCounter_data() { scales(); }
     void aClickRepaintsOnlyItsCellAndCounter();
     void afterF11ANewGameCopiesEveryTouch();
+    void aTouchIsPaintedBeforeItReturns_data() { scales(); }
+    void aTouchIsPaintedBeforeItReturns();
 
 private:
     static void scales();
@@ -426,6 +434,30 @@ void BackingStoreTest::afterF11ANewGameCopiesEveryTouch()
                      qPrintable(where + QStringLiteral(": more than its cell and counter repainted")));
             game.waitForPictures();
         }
+    }
+}
+
+// The new colour is in the backing store as the touch returns, not at the
+// event loop's next turn: a browser may begin its next frame in between, and
+// that frame would show the number a frame late.
+void BackingStoreTest::aTouchIsPaintedBeforeItReturns()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, fullScreen);
+    Game game(screen, fullScreen);
+    static QPointingDevice *const finger = QTest::createTouchDevice();
+    for (const Touch &t : {Touch{Side::Left, 2}, Touch{Side::Right, 2}, Touch{Side::Left, 3}}) {
+        const QRect area = game.cell(t.side, t.number);
+        const QRect cell = game.inDevicePixels(area);
+        QCOMPARE(count(game.backingStore(cell), race::FoundColor), 0);
+        auto touch = QTest::touchEvent(game.form().windowHandle(), finger, false);
+        touch.press(0, area.center()).commit(false);
+        const int found = count(game.backingStoreAsItIs(cell), race::FoundColor);
+        touch.release(0, area.center()).commit(false);
+        QVERIFY2(found > 0, qPrintable(QStringLiteral("%1 %2: no found pixels as the touch returned")
+                                           .arg(t.side == Side::Left ? "left" : "right")
+                                           .arg(t.number)));
+        game.waitForPictures();
     }
 }
 

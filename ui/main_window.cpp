@@ -318,6 +318,10 @@ void TForm1::NumberClick(Side side, int n)
     m_announcer->announceCount(int(race::sideIndex(side)),
                                m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
     showRace();
+    // Painted before the touch returns. Posted, the paint waits for the event
+    // loop's next turn, and in a browser that now and then comes after the
+    // frame that begins next: the number turned green a frame late.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 void TForm1::ShowAbout()
