@@ -459,6 +459,24 @@ void BackingStoreTest::aTouchIsPaintedBeforeItReturns()
                                            .arg(t.number)));
         game.waitForPictures();
     }
+    // And the winning touch with the banners it shows.
+    for (int n = 4; n < race::LastNumber; ++n) {
+        game.click(Side::Left, n);
+        game.waitForPictures();
+    }
+    const QRect last = game.cell(Side::Left, race::LastNumber);
+    auto touch = QTest::touchEvent(game.form().windowHandle(), finger, false);
+    touch.press(0, last.center()).commit(false);
+    const QImage store = game.backingStoreAsItIs();
+    touch.release(0, last.center()).commit(false);
+    const std::vector<const QLabel *> banners = game.banners();
+    for (std::size_t i = 0; i < banners.size(); ++i) {
+        const QRect banner(banners[i]->mapTo(&game.form(), QPoint()), banners[i]->size());
+        const race::Rgb colour = i == 0 ? race::FoundColor : race::LostColor;
+        QVERIFY2(count(store.copy(game.inDevicePixels(banner)), colour) > banner.width() * banner.height() / 2,
+                 i == 0 ? "the winner's banner was not there as the touch returned"
+                        : "the other banner was not there as the touch returned");
+    }
 }
 
 QTEST_MAIN(BackingStoreTest)

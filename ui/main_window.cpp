@@ -320,7 +320,9 @@ void TForm1::NumberClick(Side side, int n)
     showRace();
     // Painted before the touch returns. Posted, the paint waits for the event
     // loop's next turn, and in a browser that now and then comes after the
-    // frame that begins next: the number turned green a frame late.
+    // frame that begins next: the number turned green a frame late. A banner
+    // that appears asks for its paint by a posted event of its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
