@@ -20,28 +20,11 @@ const runs = Number(process.argv[3] ?? 5);
 const rates = (process.argv[4] ?? '1,4,10').split(',').map(Number);
 process.env.NUMBER_RACE_SITE = sites[0];
 const { serve, launch, Game, Colours } = await import('../tests/web/browser.mjs');
+const { watchDraws, inPage } = await import('./web_frames.mjs');
 
-// Qt draws a frame with WebGL in an animation-frame callback, and only when
-// something changed: the end of the first callback that draws after an input
-// is when the answer is drawn, and the end of the first one of all is the
-// first frame. The page asks for animation frames of its own, which draw
-// nothing. Each drawing callback keeps its frame's time (the screen's
-// refresh it was begun for), so that a touch's answer can be counted in
-// frames; nothing here asks for frames itself, which would change when
-// Chromium begins them.
+// What the bench keeps of the page besides its frames (web_frames.mjs).
 function instrument() {
-    window.frameEnds = [];
-    window.draws = [];  // { start, frame, end }: the callbacks that drew
     window.touchTimes = [];
-    let drew = false;
-    for (const context of [WebGLRenderingContext, WebGL2RenderingContext])
-        for (const name of ['drawArrays', 'drawElements']) {
-            const draw = context.prototype[name];
-            context.prototype[name] = function (...args) {
-                drew = true;
-                return draw.apply(this, args);
-            };
-        }
     // What the program hands WebGL of its window's picture, in pixels: the
     // same on every machine and at every rate, unlike the times.
     window.uploaded = { start: 0, race: 0 };
@@ -56,17 +39,6 @@ function instrument() {
                 return upload.apply(this, args);
             };
         }
-    const request = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => request((time) => {
-        const start = performance.now();
-        drew = false;
-        callback(time);
-        if (drew) {
-            const end = performance.now();
-            window.frameEnds.push(end);
-            window.draws.push({ start, frame: time, end });
-        }
-    });
     window.addEventListener('touchstart', (event) => window.touchTimes.push(event.timeStamp), true);
     // When the program has handled it: on the way back up, after the canvas's own listener.
     window.touchHandled = [];
@@ -140,11 +112,11 @@ try {
                 // Cold: a new server, a new browser profile, nothing cached.
                 const server = await serve(site);
                 const game = new Game(await browser.open(server.url, {
-                    width: 1280, height: 800, init: instrument,
+                    width: 1280, height: 800, init: inPage(watchDraws, instrument),
                     beforeLoad: (cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate }),
                 }));
                 await game.waitForBoards(120000);
-                figures.cold.push(await game.evaluate(() => window.frameEnds[0]));
+                figures.cold.push(await game.evaluate(() => window.draws[0].end));
                 figures.startPixels.push(await game.evaluate(() => window.uploaded.start));
                 // All that a first visit takes: the page, and what the service
                 // worker keeps once the game shows.
@@ -157,7 +129,7 @@ try {
                 // code that the browser compiled and kept on the first.
                 for (let visit = 0; visit < 2; ++visit) {
                     await game.reload();
-                    figures.warm.push(await game.evaluate(() => window.frameEnds[0]));
+                    figures.warm.push(await game.evaluate(() => window.draws[0].end));
                 }
                 for (const { latency, late } of await race(game)) {
                     figures.touch.push(latency);

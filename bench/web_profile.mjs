@@ -17,6 +17,7 @@ const rates = (process.argv[4] ?? '1,4,10').split(',').map(Number);
 const top = Number(process.argv[5] ?? 25);
 process.env.NUMBER_RACE_SITE = site;
 const { serve, launch, Game } = await import('../tests/web/browser.mjs');
+const { watchDraws, inPage } = await import('./web_frames.mjs');
 
 // Notes when each step of the start ends, in the page's clock, without
 // touching the page: the compiler's and the instantiation's promises, the
@@ -52,22 +53,6 @@ function steps() {
     document.addEventListener('readystatechange', () => {
         if (document.readyState === 'interactive')
             note('pageParsed');
-    });
-    let drew = false;
-    for (const context of [WebGLRenderingContext, WebGL2RenderingContext])
-        for (const name of ['drawArrays', 'drawElements']) {
-            const draw = context.prototype[name];
-            context.prototype[name] = function (...args) {
-                drew = true;
-                return draw.apply(this, args);
-            };
-        }
-    const request = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => request((time) => {
-        drew = false;
-        callback(time);
-        if (drew)
-            note('firstFrame');
     });
 }
 
@@ -139,7 +124,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function open(browser, url, rate, profiled) {
     let cdp;
     const game = new Game(await browser.open(url, {
-        width: 1280, height: 800, init: steps,
+        width: 1280, height: 800, init: inPage(watchDraws, steps),
         async beforeLoad(session) {
             cdp = session;
             await cdp.send('Emulation.setCPUThrottlingRate', { rate });
@@ -162,7 +147,7 @@ try {
             const server = await serve(site);
             const { game } = await open(browser, server.url, rate, false);
             await game.waitForBoards(120000);
-            const at = await game.evaluate(() => window.startSteps);
+            const at = await game.evaluate(() => ({ ...window.startSteps, firstFrame: window.draws[0].end }));
             for (const name of order)
                 seen[name].push(at[name]);
             await game.close();
@@ -175,7 +160,7 @@ try {
         // One start and one race under the profiler.
         const server = await serve(site);
         const { game, cdp } = await open(browser, server.url, rate, true);
-        await game.waitFor(() => window.startSteps.firstFrame !== undefined, undefined, 120000);
+        await game.waitFor(() => window.draws.length > 0, undefined, 120000);
         printProfile(`CPU ${rate}x, cold start to the first frame, main thread`, (await cdp.send('Profiler.stop')).profile);
         await game.waitForBoards(120000);
         await cdp.send('Profiler.start');
