@@ -23,7 +23,7 @@ ClickTiming benchClicks(TForm1 &form, FrameClock &clock, int races)
         }
         for (const Touch &t : WholeRace) {
             // Untimed: what the window does while the children look for the next number.
-            waitForPictures(form);
+            waitForPictures();
             const QPoint at = cellInWindow(form, t.side, t.number).center();
             const std::int64_t start = nowNs();
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);

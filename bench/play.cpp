@@ -16,8 +16,9 @@ namespace bench {
 
 QRect cellInWindow(const TForm1 &form, race::Side side, int n)
 {
-    const QRect inClient = BoardLayout::cellRectOf(side, n);
-    return inClient.translated(form.centralWidget()->mapTo(form.window(), QPoint(0, 0)));
+    // Found by its name, as a person finds it by its number.
+    const QWidget *cell = form.findChild<const QWidget *>(BoardLayout::cellName(side, n));
+    return {cell->mapTo(form.window(), QPoint(0, 0)), cell->size()};
 }
 
 void settle()
@@ -48,21 +49,17 @@ QImage backingStore(const QWidget &window, QRect area)
     return image.copy(deviceArea);
 }
 
-void waitForPictures(const TForm1 &form)
+void waitForPictures()
 {
-    const QList<PictureLabel *> labels = form.findChildren<PictureLabel *>();
-    const auto preparing = [&labels] {
-        return std::any_of(labels.begin(), labels.end(), [](const PictureLabel *l) { return l->preparing(); });
-    };
-    while (preparing())
-        QCoreApplication::processEvents();
+    // They are drawn by posted events of their own, behind the repaints.
+    QCoreApplication::sendPostedEvents();
 }
 
 bool playWholeRace(TForm1 &form)
 {
     for (const Touch &t : WholeRace) {
         clickAndSettle(form, cellInWindow(form, t.side, t.number).center());
-        waitForPictures(form);
+        waitForPictures();
     }
     const race::Race &r = form.race();
     return r.winner() == race::Side::Left && r.progress(race::Side::Left) == race::LastNumber &&

@@ -46,7 +46,7 @@ void clickAndSettle(TForm1 &form, QPoint pos);
 
 // Lets the window draw the pictures it prepares for the next touch, as the
 // pause before a child's next touch does.
-void waitForPictures(const TForm1 &form);
+void waitForPictures();
 
 // Part of a top-level window's backing store as it stands, not a fresh
 // rendering, in device pixels.

@@ -224,11 +224,11 @@ void AccessibilityTest::aPointIsFoundThroughItsBoard_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("found");
-    const QRect three = BoardLayout::cellRectOf(Side::Left, 3);
+    const QRect three = cellRectOf(Side::Left, 3);
     QTest::newRow("left 17") << centreOf(Side::Left, 17) << "Board1" << "Ll17";
     QTest::newRow("left 3, last pixel") << three.bottomRight() << "Board1" << "Ll3";
     QTest::newRow("right 50") << centreOf(Side::Right, 50) << "Board2" << "Lr50";
-    QTest::newRow("right 2, first pixel") << BoardLayout::cellRectOf(Side::Right, 2).topLeft() << "Board2"
+    QTest::newRow("right 2, first pixel") << cellRectOf(Side::Right, 2).topLeft() << "Board2"
                                           << "Lr2";
     // The 1 px gap between cells is the board's own.
     QTest::newRow("gap") << QPoint(three.left() - 1, three.center().y()) << "Board1" << "Board1";

@@ -4,11 +4,11 @@
 // Cells and counters copy ready pictures of their text; those copies must be
 // exactly what a plain label draws there, to the device pixel.
 
-#include "board_layout.h"
+#include "board_cells.h"
 #include "cell_label.h"
 #include "main_window.h"
 #include "palette.h"
-#include "picture_label.h"
+#include "picture_label_probe.h"
 
 #include <QAction>
 #include <QBackingStore>
@@ -21,6 +21,7 @@
 #include <memory>
 
 using race::Side;
+using testing_window::cellRectOf;
 
 namespace {
 
@@ -89,7 +90,7 @@ public:
 
     QRect cell(Side side, int n) const
     {
-        return BoardLayout::cellRectOf(side, n).translated(m_form->centralWidget()->mapTo(m_form.get(), QPoint()));
+        return cellRectOf(side, n).translated(m_form->centralWidget()->mapTo(m_form.get(), QPoint()));
     }
 
     // Clicks a cell where no banner covers it, and lets Qt repaint.
@@ -108,12 +109,8 @@ public:
     // pictures of what that touch will show.
     void waitForPictures() const
     {
-        const QList<PictureLabel *> labels = m_form->findChildren<PictureLabel *>();
-        const auto idle = [&labels] {
-            return std::none_of(labels.begin(), labels.end(), [](const PictureLabel *l) { return l->preparing(); });
-        };
-        if (!QTest::qWaitFor(idle, 5000))
-            qFatal("the pictures were never drawn");
+        // They are drawn by posted events of their own, behind the repaints.
+        QCoreApplication::sendPostedEvents();
     }
 
     // Every widget anew: a repaint of the window alone keeps what its opaque
@@ -283,7 +280,7 @@ void BackingStoreTest::picturesAreExactlyWhatALabelDraws()
     game.repaintAll();
     const QImage copied = game.backingStore();
     for (const PictureLabel *label : labels)
-        QVERIFY2(label->showsPicture(), qPrintable(label->objectName()));
+        QVERIFY2(PictureLabelProbe::showsPicture(*label), qPrintable(label->objectName()));
 
     // The same labels as plain QLabels, each in its place in the stack.
     for (PictureLabel *label : labels) {
@@ -345,7 +342,7 @@ void BackingStoreTest::everyClickLeavesItsNewColourInTheBackingStore()
         if (label->isEnabled()) {
             QVERIFY2(found >= minimum, qPrintable(where));
             // And from a picture drawn before the touch came: a copy, not a drawing.
-            QVERIFY2(label->showsPicture(), qPrintable(where + QStringLiteral(", drawn at the touch")));
+            QVERIFY2(PictureLabelProbe::showsPicture(*label), qPrintable(where + QStringLiteral(", drawn at the touch")));
         } else {
             QVERIFY2(found == 0, qPrintable(where));
         }
@@ -425,11 +422,11 @@ void BackingStoreTest::afterF11ANewGameCopiesEveryTouch()
             QCoreApplication::sendPostedEvents();
             counterArea += QRect(counter->mapTo(&form, QPoint()), counter->size());
             const QString where = QStringLiteral("%1 %2").arg(side == Side::Left ? "left" : "right").arg(n);
-            QVERIFY2(cell->showsPicture(), qPrintable(where + QStringLiteral(": the cell was drawn at the touch")));
+            QVERIFY2(PictureLabelProbe::showsPicture(*cell), qPrintable(where + QStringLiteral(": the cell was drawn at the touch")));
             // An empty counter is a pixel taller than one with a number, which
             // its first number's picture does not fit.
             if (n > race::FirstNumber)
-                QVERIFY2(counter->showsPicture(), qPrintable(where + QStringLiteral(": the counter was drawn at the touch")));
+                QVERIFY2(PictureLabelProbe::showsPicture(*counter), qPrintable(where + QStringLiteral(": the counter was drawn at the touch")));
             QVERIFY2((recorder.region() - game.cell(side, n) - counterArea).isEmpty(),
                      qPrintable(where + QStringLiteral(": more than its cell and counter repainted")));
             game.waitForPictures();

@@ -128,8 +128,8 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
     if (expected.smallerThanTheWindow)
         QSKIP("part of the board lies beyond this screen's edge");
     FullScreen f;
-    const QRect two = BoardLayout::cellRectOf(Side::Left, 2);
-    const QRect three = BoardLayout::cellRectOf(Side::Left, 3);
+    const QRect two = cellRectOf(Side::Left, 2);
+    const QRect three = cellRectOf(Side::Left, 3);
     // Left 3 stands in the last column: the gap before it is the one left of it.
     const QPoint gap(three.left() - 1, three.center().y());
     // It lies on the board, which holds the cells, and on no cell.
@@ -146,7 +146,7 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
     const QImage image = f.shown();
     for (Side side : race::Sides) {
         for (int n : {13, 29, 50}) {
-            const QRect cell = BoardLayout::cellRectOf(side, n);
+            const QRect cell = cellRectOf(side, n);
             QCOMPARE(f.pixel(image, cell.topLeft()), colour(race::CellColor));
             QCOMPARE(f.pixel(image, cell.bottomRight()), colour(race::CellColor));
             QCOMPARE(f.pixel(image, cell.topLeft() - QPoint(1, 0)), colour(ui::WindowColor));
@@ -173,8 +173,8 @@ void FullScreenTest::repaintsLeaveNoStalePixelsAtFractionalScales()
     // Cells that change alone repaint alone; what the screen keeps must be
     // what a full repaint draws, to the last device pixel.
     for (int n = 2; n <= 20; ++n) {
-        f.click(BoardLayout::cellRectOf(Side::Left, n).center());
-        f.click(BoardLayout::cellRectOf(Side::Right, n).center());
+        f.click(cellRectOf(Side::Left, n).center());
+        f.click(cellRectOf(Side::Right, n).center());
     }
     QCOMPARE(f.counter(Side::Right), QStringLiteral("20"));
     const QImage kept = f.backingStore();
@@ -188,12 +188,12 @@ void FullScreenTest::bannerStillCoversItsRows()
         QSKIP("part of the board lies beyond this screen's edge");
     FullScreen f;
     for (int n = 2; n <= 50; ++n)
-        f.click(BoardLayout::cellRectOf(Side::Left, n).center());
+        f.click(cellRectOf(Side::Left, n).center());
     auto *banner = f->findChild<QLabel *>("Label2");
     QVERIFY(banner->isVisible());
 
     // The right "2" sits in row 2; the banner covers its lower part.
-    const QRect two = BoardLayout::cellRectOf(Side::Right, 2);
+    const QRect two = cellRectOf(Side::Right, 2);
     const QPoint covered(two.center().x(), banner->geometry().top() + 1);
     f.click(covered);
     QCOMPARE(f.counter(Side::Right), QString());
@@ -240,7 +240,7 @@ void FullScreenTest::aCellsLastDevicePixelsTakeClicksAndTouches()
     // pixel's top left corner (0.6 logical pixels into it at a scale of
     // 1.78, 0.86 at 3.56), and the first one past it, in the gap.
     const auto corner = [&f, factor](int n, int past) {
-        const QPoint end = f.inWindow(BoardLayout::cellRectOf(Side::Left, n).bottomRight() + QPoint(1, 1));
+        const QPoint end = f.inWindow(cellRectOf(Side::Left, n).bottomRight() + QPoint(1, 1));
         return QPointF(std::floor(end.x() * factor - 0.5) + 0.5 + past, std::floor(end.y() * factor - 0.5) + 0.5 + past);
     };
     // Where the window system puts them: in device pixels, which this full
@@ -327,7 +327,7 @@ void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()
     if (!expected.smallerThanTheWindow) {
         w.click(Side::Left, 6);
         QCOMPARE(w.counter(Side::Left), QStringLiteral("6"));
-        QCOMPARE(w.pixel(w.shown(), BoardLayout::cellRectOf(Side::Left, 6).topLeft()), colour(race::CellColor));
+        QCOMPARE(w.pixel(w.shown(), cellRectOf(Side::Left, 6).topLeft()), colour(race::CellColor));
     }
     w.chooseLevel(Level::VeryEasy);
     QCOMPARE(w->race().level(), Level::VeryEasy);

@@ -225,7 +225,7 @@ void MainWindowTest::numbersStandAtTheTopOfTheirCells()
     const QImage screen = w.screen();
     for (Side side : race::Sides) {
         for (int n : {2, 25, 50}) {
-            const QRect cell = BoardLayout::cellRectOf(side, n);
+            const QRect cell = cellRectOf(side, n);
             int firstRow = -1;
             int lastRow = -1;
             for (int y = cell.top(); y <= cell.bottom(); ++y) {
@@ -271,7 +271,7 @@ void MainWindowTest::clickOnTheNextNumberTurnsItGreen()
     Window w;
     w.play(Side::Left, 2, 16);
     QCOMPARE(w.counter(Side::Left), QStringLiteral("16"));
-    const QRect cell17 = BoardLayout::cellRectOf(Side::Left, 17);
+    const QRect cell17 = cellRectOf(Side::Left, 17);
     QCOMPARE(count(w.screen(), cell17, colour(race::FoundColor)), 0);
 
     w.click(Side::Left, 17);
@@ -279,7 +279,7 @@ void MainWindowTest::clickOnTheNextNumberTurnsItGreen()
     QCOMPARE(w.counter(Side::Left), QStringLiteral("17"));
     QVERIFY(count(w.screen(), cell17, colour(race::FoundColor)) > 50);
     QCOMPARE(w.counter(Side::Right), QString());
-    QCOMPARE(w.screen().pixelColor(BoardLayout::cellRectOf(Side::Left, 16).topLeft()),
+    QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 16).topLeft()),
              colour(race::CellColor));
 }
 
@@ -292,7 +292,7 @@ void MainWindowTest::clicksThatAreNotTheNextNumberChangeNothing()
 
     // Wrong numbers, the one just found, the 1 px gaps on each side of the
     // next number, and the bare background.
-    const QRect three = BoardLayout::cellRectOf(Side::Left, 3);
+    const QRect three = cellRectOf(Side::Left, 3);
     for (QPoint at : {centreOf(Side::Left, 9), centreOf(Side::Left, 2), centreOf(Side::Right, 3),
                       QPoint(three.left() - 1, three.center().y()), QPoint(three.right() + 1, three.center().y()),
                       QPoint(three.center().x(), three.top() - 1), QPoint(three.center().x(), three.bottom() + 1),
@@ -311,7 +311,7 @@ void MainWindowTest::bannerSwallowsClicksOnTheCellPartItCovers()
     QVERIFY(banner->isVisible());
 
     // The right "2" sits in row 2; the banner covers its lower part.
-    const QRect two = BoardLayout::cellRectOf(Side::Right, 2);
+    const QRect two = cellRectOf(Side::Right, 2);
     const QPoint covered(two.center().x(), banner->geometry().top() + 5);
     const QPoint uncovered(two.center().x(), two.top() + 5);
     QVERIFY(banner->geometry().contains(covered));
@@ -408,8 +408,8 @@ void MainWindowTest::losersFiftyIsGreyAndDeaf()
     // Deaf in the window itself, not only by the rules.
     QSignalSpy presses(w.control<CellLabel>(cellName(Side::Right, 50)), &CellLabel::activated);
 
-    const QRect fifty = BoardLayout::cellRectOf(Side::Right, 50);
-    const QRect found = BoardLayout::cellRectOf(Side::Right, 48);
+    const QRect fifty = cellRectOf(Side::Right, 50);
+    const QRect found = cellRectOf(Side::Right, 48);
     QImage screen = w.screen();
     const QColor text = screen.pixelColor(fifty.topLeft());
     QCOMPARE(text, colour(race::CellColor));
@@ -439,25 +439,25 @@ void MainWindowTest::veryEasyHintIsYellowOnScreen()
     QCOMPARE(w->race().level(), Level::VeryEasy);
     QImage screen = w.screen();
     for (Side side : race::Sides)
-        QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(side, 2).topLeft()), colour(race::HintColor));
+        QCOMPARE(screen.pixelColor(cellRectOf(side, 2).topLeft()), colour(race::HintColor));
 
     w.play(Side::Left, 2, 10);
     screen = w.screen();
-    QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(Side::Left, 10).topLeft()), colour(race::CellColor));
-    QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
-    QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(Side::Right, 2).topLeft()), colour(race::HintColor));
+    QCOMPARE(screen.pixelColor(cellRectOf(Side::Left, 10).topLeft()), colour(race::CellColor));
+    QCOMPARE(screen.pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
+    QCOMPARE(screen.pixelColor(cellRectOf(Side::Right, 2).topLeft()), colour(race::HintColor));
 
     // Leaving the level keeps the marks until a new game.
     w.chooseLevel(Level::Hard);
-    QCOMPARE(w.screen().pixelColor(BoardLayout::cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
+    QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
     w.newGame();
-    QCOMPARE(w.screen().pixelColor(BoardLayout::cellRectOf(Side::Left, 11).topLeft()), colour(race::CellColor));
+    QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(race::CellColor));
 }
 
 void MainWindowTest::numbersAreNumberColourFirstAndBlackAfterNewGame()
 {
     Window w;
-    const QRect cell = BoardLayout::cellRectOf(Side::Right, 25);
+    const QRect cell = cellRectOf(Side::Right, 25);
     QVERIFY(count(w.screen(), cell, colour(race::NumberColor)) > 50);
     QCOMPARE(count(w.screen(), cell, colour(race::clBlack)), 0);
 
@@ -629,8 +629,8 @@ void MainWindowTest::raceStartsAtTheTeachersLevel()
     // The first race as designed otherwise: numbers in their first colour.
     const QImage screen = w.screen();
     for (Side side : race::Sides) {
-        QCOMPARE(screen.pixelColor(BoardLayout::cellRectOf(side, 2).topLeft()), twos);
-        QVERIFY(count(screen, BoardLayout::cellRectOf(side, 25), QColor(0x2A, 0x2A, 0x2A)) > 50);
+        QCOMPARE(screen.pixelColor(cellRectOf(side, 2).topLeft()), twos);
+        QVERIFY(count(screen, cellRectOf(side, 25), QColor(0x2A, 0x2A, 0x2A)) > 50);
     }
     // The menu works as designed from there: another level, and back.
     const Level other = level == Level::Hard ? Level::Easy : Level::Hard;

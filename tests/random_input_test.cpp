@@ -154,7 +154,7 @@ public:
                 const bool shouldBeEnabled = !(n == 50 && winner && *winner != side);
                 if (cell->isEnabled() != shouldBeEnabled || c.enabled != shouldBeEnabled)
                     return QStringLiteral("%1 enabled: %2").arg(cellName(side, n)).arg(cell->isEnabled());
-                if (w.inClient(cell) != BoardLayout::cellRectOf(side, n))
+                if (w.inClient(cell) != cellRectOf(side, n))
                     return QStringLiteral("%1 moved").arg(cellName(side, n));
                 const QPalette &p = cell->palette();
                 // Inactive too: the colours must not change when the window loses focus.
@@ -194,7 +194,7 @@ public:
         const QImage screen = w.screen();
         for (Side side : race::Sides) {
             for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
-                const QPoint corner = BoardLayout::cellRectOf(side, n).topLeft();
+                const QPoint corner = cellRectOf(side, n).topLeft();
                 if (w.client()->childAt(corner) != cell(side, n))
                     continue;
                 if (screen.pixelColor(corner) != colour(w->race().cell(side, n).color))
@@ -270,7 +270,7 @@ private:
         const Side side = random() % 2 ? Side::Left : Side::Right;
         const int next = w->race().next(side);
         if (uniform() < 0.7 && next != 0)
-            return inside(BoardLayout::cellRectOf(side, next));
+            return inside(cellRectOf(side, next));
         return inside({0, 0, 942, 588});
     }
 

@@ -20,7 +20,7 @@ void ScalingTest::clicksAndPixelsFollowTheDevicePixelRatio()
     QCOMPARE(w->devicePixelRatio(), 2.0);
 
     // Logical coordinates in, as from any pointer.
-    const QRect two = BoardLayout::cellRectOf(Side::Left, 2);
+    const QRect two = cellRectOf(Side::Left, 2);
     w.click(two.center());
     QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));
 
@@ -31,7 +31,7 @@ void ScalingTest::clicksAndPixelsFollowTheDevicePixelRatio()
     };
     for (Side side : race::Sides) {
         for (int n : {2, 13, 50}) {
-            const QRect cell = BoardLayout::cellRectOf(side, n);
+            const QRect cell = cellRectOf(side, n);
             QCOMPARE(at(cell.topLeft()), colour(race::CellColor));
             // The last device pixel of the cell, and the two of the gap after it.
             QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {-1, 0}), colour(race::CellColor));

@@ -98,7 +98,7 @@ void TouchTest::coveredPartsAndGapsSwallowTouches()
     auto *banner = w.control<QLabel>("Label2");
     QVERIFY(banner->isVisible());
 
-    const QRect two = BoardLayout::cellRectOf(Side::Right, 2);
+    const QRect two = cellRectOf(Side::Right, 2);
     const QPoint covered(two.center().x(), banner->geometry().top() + 5);
     const QPoint gap(two.right() + 1, two.top() + 5);
     QVERIFY(two.contains(covered));

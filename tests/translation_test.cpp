@@ -121,9 +121,9 @@ TEST(Languages, AreRussianThenTheTranslatedOnesInside)
 TEST(Languages, KnownAreThoseTheProgramSpeaks)
 {
     for (const char *code : {"ru", "en", "de", "fr", "uk", "EN", "de-AT", "uk_UA"})
-        EXPECT_TRUE(ui::isKnownLanguage(QString::fromUtf8(code))) << code;
+        EXPECT_TRUE(ui::languageNamed(QString::fromUtf8(code)).has_value()) << code;
     for (const char *code : {"", "xx", "pt-BR", "english", "en-", "e", "-en"})
-        EXPECT_FALSE(ui::isKnownLanguage(QString::fromUtf8(code))) << code;
+        EXPECT_FALSE(ui::languageNamed(QString::fromUtf8(code)).has_value()) << code;
 }
 
 TEST(Languages, AnUnknownOneIsAnsweredWithTheListEachInItsOwnWords)

@@ -4,7 +4,7 @@
 // through the window handle, so Qt's own hit-testing picks the receiver. One
 // driver for every QtTest of the window, in a window or filling a screen.
 
-#include "board_layout.h"
+#include "board_cells.h"
 #include "fonts.h"
 #include "main_window.h"
 #include "palette.h"
@@ -34,7 +34,7 @@ inline QColor colour(race::Rgb rgb) { return ui::colour(rgb); }
 
 using BoardLayout::cellName;
 
-inline QPoint centreOf(Side side, int n) { return BoardLayout::cellRectOf(side, n).center(); }
+inline QPoint centreOf(Side side, int n) { return cellRectOf(side, n).center(); }
 
 // How many pixels of a rectangle have exactly this colour.
 inline int count(const QImage &image, QRect area, QColor c)
@@ -258,7 +258,7 @@ public:
 private:
     QPoint uncovered(Side side, int n) const
     {
-        const QRect cell = BoardLayout::cellRectOf(side, n);
+        const QRect cell = cellRectOf(side, n);
         QWidget *wanted = control(cellName(side, n));
         for (QPoint at : {cell.center(), QPoint(cell.center().x(), cell.top() + 4),
                           QPoint(cell.center().x(), cell.bottom() - 4)}) {

@@ -1,21 +1,6 @@
 #include "board_layout.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace BoardLayout {
-
-QRect cellRectOf(race::Side side, int n)
-{
-    const Arrangement &board = arrangement(side);
-    for (int row = 0; row < Rows; ++row) {
-        for (int column = 0; column < Columns; ++column) {
-            if (board[row][column] == n)
-                return cellRect(side, row, column);
-        }
-    }
-    throw std::out_of_range("no cell holds the number " + std::to_string(n));
-}
 
 QString boardName(race::Side side)
 {

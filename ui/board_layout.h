@@ -29,9 +29,6 @@ constexpr QRect boardRect(race::Side side)
 // The board's object name: "Board1" on the left, "Board2" on the right.
 QString boardName(race::Side side);
 
-// The cell that shows number n (2 to 50) on a side's board.
-QRect cellRectOf(race::Side side, int n);
-
 // The cell's object name: "Ll13" on the left board, "Lr13" on the right.
 QString cellName(race::Side side, int n);
 

@@ -28,10 +28,6 @@ public:
     // in these colours: what the label is about to show.
     void preparePicture(const QString &text, const QPalette &palette, bool enabled);
 
-    // Whether pictures are waiting to be drawn.
-    bool preparing() const { return m_posted; }
-    // Whether its last repaint was a copy of a picture.
-    bool showsPicture() const { return m_showedPicture; }
     // Memory the pictures hold.
     qsizetype pictureBytes() const;
 
@@ -42,6 +38,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Whether its last repaint was a copy: the tests' question (tests/picture_label_probe.h).
+    friend class PictureLabelProbe;
+
     // Where the label lands on the device: its scale, the fraction of a
     // device pixel its origin falls on (which decides every edge and glyph
     // there), and the pixel format of the store it is painted into.

@@ -50,7 +50,6 @@ public:
     void switchFullScreen();
 
     bool fillsScreen() const { return m_screenScale.has_value(); }
-    QSize designed() const { return m_designed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

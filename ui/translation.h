@@ -26,13 +26,6 @@ QStringList languages();
 // "de-AT" all name German. Nothing for any other code.
 std::optional<QString> languageNamed(const QString &code);
 
-// Whether a code (of --language, or of a page's ?lang=) names a language the
-// program speaks.
-inline bool isKnownLanguage(const QString &code)
-{
-    return languageNamed(code).has_value();
-}
-
 // The language for a user who prefers these, the most preferred first, as
 // QLocale::uiLanguages() lists them ("de-DE", "de"): the first that is
 // Russian or one of the translated, else Russian.
