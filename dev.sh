@@ -98,8 +98,42 @@ lock_cached() {  # lock_cached PATH WHAT
     fi
 }
 
-# Debian's own mirror serves every release the packages are made for.
-debian_mirror=${NUMBER_RACE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The Debian mirror that this machine's apt uses, from its sources.list or
+# the deb822 .sources files beside it: the first archive of a release's own
+# packages (security and the like aside). A school's own mirror or proxy then
+# serves the trees as well. Prints nothing where apt names none.
+apt_mirror() {  # apt_mirror [APT_DIR]
+    local dir=${1:-/etc/apt}
+    {
+        [ ! -f "$dir/sources.list" ] || cat "$dir/sources.list"
+        # One-line entries and deb822 stanzas alike, a blank line between files.
+        for list in "$dir"/sources.list.d/*.list "$dir"/sources.list.d/*.sources; do
+            [ ! -f "$list" ] || { cat "$list"; echo; }
+        done
+    } | awk '
+        function flush() {
+            if (types ~ /(^| )deb( |$)/ && uris != "" && suites ~ /(^| )[a-z]+( |$)/ && !found) {
+                split(uris, u, " "); print u[1]; found = 1
+            }
+            types = uris = suites = ""
+        }
+        /^[[:space:]]*#/ { next }
+        /^deb[[:space:]]/ {
+            # deb [options] URI SUITE COMPONENT...
+            sub(/\[[^]]*\][[:space:]]*/, "")
+            if ($3 ~ /^[a-z]+$/ && !found) { print $2; found = 1 }
+            next
+        }
+        /^Types:/ { sub(/^Types:[[:space:]]*/, ""); types = $0; next }
+        /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0; next }
+        /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0; next }
+        /^[[:space:]]*$/ { flush() }
+        END { flush() }'
+}
+
+# The mirror for the Debian trees: NUMBER_RACE_DEBIAN_MIRROR, else apt's
+# (NUMBER_RACE_APT_DIR names another apt folder to read it from).
+debian_mirror=${NUMBER_RACE_DEBIAN_MIRROR:-$(apt_mirror "${NUMBER_RACE_APT_DIR:-/etc/apt}")}
 
 # A Debian SUITE of its own, made by debootstrap with PACKAGES installed, kept
 # in the cache like the static Qts: another suite, mirror or package list,
@@ -375,6 +409,11 @@ web)
     ;;
 debian)
     require_root debian
+    if [ -z "$debian_mirror" ]; then
+        echo "$0 debian: apt names no Debian mirror (${NUMBER_RACE_APT_DIR:-/etc/apt}/sources.list and" \
+            "sources.list.d/); name one in NUMBER_RACE_DEBIAN_MIRROR." >&2
+        exit 1
+    fi
     install_missing debootstrap
     # The trees alone (CI makes them in the background, beside the tests).
     if [ "${2:-}" = trees ]; then

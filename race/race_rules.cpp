@@ -51,8 +51,10 @@ std::optional<Side> Race::winner() const noexcept
 bool Race::NumberClick(Side side, int n)
 {
     Cell &touched = cellRef(side, n);  // validates n before anything changes
-    // The window delivers no touch to a disabled cell; holding to that here
-    // too keeps "at most one winner" true whatever the input path.
+    // The window delivers no touch to a disabled cell, so this changes
+    // nothing a child sees. It makes "at most one winner" the rules' own
+    // promise, whatever presses a cell: a touch, the mouse, or a screen
+    // reader's press action, which need not ask whether the cell is enabled.
     if (!touched.enabled)
         return false;
     if (n != next(side))

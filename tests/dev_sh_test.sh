@@ -48,7 +48,8 @@ stub cmake '[ "$1" != -S ] || { mkdir -p "$4" && echo "CMAKE_PROJECT_VERSION:STA
 # A .deb is named after the Debian it is made on.
 stub cpack '[ "$1 $2 $3" != "-G DEB -B" ] || { mkdir -p "$4" && touch "$4/number-race_1.0.0+deb12_amd64.deb"; }'
 stub dpkg-deb 'name=${2##*/} && name=${name#*_} && echo "${name%%_*}"'
-stub debootstrap 'mkdir -p "$3"'
+# It notes the mirror it was given.
+stub debootstrap 'mkdir -p "$3" && echo "$4" >>"$NUMBER_RACE_CACHE/mirrors"'
 # CI's runs as root.
 stub id 'echo 0'
 stub wineboot 'exit 0'
@@ -250,6 +251,41 @@ if ! grep -qx -- '-qq qt6-base=6.4.2+dfsg-10' <(sed -n 's/^source //p' "$work/ap
     failures=$((failures + 1))
 fi
 others=$((others + 1))
+
+# The Debian trees come from the mirror that the machine's apt uses (deb822
+# here, its security archive listed first), or the one named; with none
+# named anywhere, ./dev.sh debian says so rather than guess.
+apt=$work/apt
+mkdir -p "$apt/sources.list.d"
+printf 'Types: deb\nURIs: http://security.school.example/debian-security\nSuites: bookworm-security\nComponents: main\n\n' \
+    >"$apt/sources.list.d/debian.sources"
+printf 'Types: deb\nURIs: http://mirror.school.example/debian\nSuites: bookworm bookworm-updates\nComponents: main\n' \
+    >>"$apt/sources.list.d/debian.sources"
+mirrors=(
+    "- http://mirror.school.example/debian 0"
+    "http://proxy.school.example/debian http://proxy.school.example/debian 0"
+    "- none non-zero"
+)
+for m in "${mirrors[@]}"; do
+    read -r named expected_mirror expected <<<"$m"
+    rm -rf "$work/cache"
+    [ "$expected_mirror" != none ] || mv "$apt/sources.list.d/debian.sources" "$work/debian.sources"
+    status=0
+    env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" NUMBER_RACE_APT_DIR="$apt" \
+        NUMBER_RACE_DEBIAN_MIRROR="${named/-/}" "$checkout/dev.sh" debian trees </dev/null >"$work/log" 2>&1 || status=$?
+    [ "$expected_mirror" != none ] || mv "$work/debian.sources" "$apt/sources.list.d/debian.sources"
+    used=$( (sort -u "$work/cache/mirrors" 2>/dev/null || true) | tr '\n' ' ')
+    if [ "$expected" = 0 ] && { [ "$status" != 0 ] || [ "$used" != "$expected_mirror " ]; }; then
+        echo "FAIL ./dev.sh debian trees, mirror named: $named: exited $status, debootstrap used '$used', not '$expected_mirror'"
+        sed 's/^/    /' "$work/log"
+        failures=$((failures + 1))
+    elif [ "$expected" != 0 ] && { [ "$status" = 0 ] || ! grep -q 'names no Debian mirror' "$work/log"; }; then
+        echo "FAIL ./dev.sh debian trees with no mirror anywhere: exited $status without saying apt names none"
+        sed 's/^/    /' "$work/log"
+        failures=$((failures + 1))
+    fi
+    others=$((others + 1))
+done
 
 # CI's run: it passes when all passes; when a step fails it fails, and the
 # Qt builds it started in the background stop with it; a Qt whose build

@@ -123,6 +123,10 @@ void MainWindowTest::windowStartsCentredWithA942x588ClientArea()
     QVERIFY(w.control<QAction>("MenuItem6")->isEnabled());
     QVERIFY(w.control<QAction>("MenuItem8")->isEnabled());
 
+    // A normal window, which the taskbar lists, and resizable.
+    QCOMPARE(w->windowType(), Qt::Window);
+    QVERIFY(w->minimumSize() != w->maximumSize());
+
     // Resizing moves nothing.
     const QRect cell = w.inClient(w.control("Ll13"));
     w->resize(1200, 800);

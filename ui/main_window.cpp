@@ -98,6 +98,10 @@ TForm1::TForm1(const Lesson &lesson, QWidget *parent)
     , m_lesson(lesson)
 {
     setObjectName(QStringLiteral("Form1"));
+    // A normal window, with a resizable border: a tool window would have no
+    // taskbar button and no Alt+Tab entry on Windows (and none in most Linux
+    // docks), so a teacher who switched to another program could not find
+    // the game again.
     setWindowTitle(translated("WindowLayout", WindowLayout::Caption));
 
     m_client = new QWidget(this);
@@ -279,6 +283,9 @@ void TForm1::createKeys()
 
 void TForm1::FormCreate()
 {
+    // Centred on the screen the teacher started the game from, which is not
+    // always the primary one: with a laptop and the board side by side, the
+    // primary screen is often the laptop's.
     m_fit->centreOn(ui::screenUnderPointer());
     // The race starts at the easy level with both banners hidden, and so
     // does the panel; showRace() brings every control in line with that.
