@@ -1,6 +1,7 @@
-// The window as a person meets it: clicks go in through the window, so Qt's
-// own hit-testing picks the receiver, and what is checked is mostly what the
-// screen shows.
+// The window as a person meets it: clicks and touches go in through the
+// window, so what the window itself does picks the receiver (Qt's
+// hit-testing for a click, the touch router for a touch), and what is
+// checked is mostly what the screen shows.
 
 #include "window_driver.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Drives the real window as a person would: clicks, touches and keys go in
-// through the window handle, so Qt's own hit-testing picks the receiver. One
+// through the window handle, so the window picks the receiver itself (Qt's
+// hit-testing for a click, the touch router for a touch). One
 // driver for every QtTest of the window, in a window or filling a screen.
 
 #include "board_cells.h"
