@@ -244,10 +244,18 @@ mkdir -p "$qtbin"
 printf '#!/usr/bin/env bash\ncase "$*" in *source:Version*) echo 6.4.2+dfsg-10 ;; *) echo 6.4.2+dfsg-10+b1 ;; esac\n' >"$qtbin/dpkg-query"
 printf '#!/usr/bin/env bash\necho "$*" >>"%s/apt-get.log"\n[ "$1" != source ]\n' "$work" >"$qtbin/apt-get"
 chmod +x "$qtbin/dpkg-query" "$qtbin/apt-get"
-PATH="$qtbin:$PATH" "$src/packaging/qt/build-qt.sh" windows "$work/qt-from-binnmu" >"$work/log" 2>&1 || true
+# A cache whose path holds a quote, as a teacher's home may: the build's
+# folder goes with the script however it ends.
+qtcache="$work/Mrs O'Brien's cache"
+mkdir -p "$qtcache"
+PATH="$qtbin:$PATH" "$src/packaging/qt/build-qt.sh" windows "$qtcache/qt-from-binnmu" >"$work/log" 2>&1 || true
 if ! grep -qx -- '-qq qt6-base=6.4.2+dfsg-10' <(sed -n 's/^source //p' "$work/apt-get.log" 2>/dev/null); then
     echo "FAIL build-qt.sh asked apt for another source than qt6-base=6.4.2+dfsg-10:"
     sed 's/^/    /' "$work/apt-get.log" "$work/log"
+    failures=$((failures + 1))
+elif left=$(find "$qtcache" -mindepth 1 -maxdepth 1 -name 'qt-build.*') && [ -n "$left" ]; then
+    echo "FAIL build-qt.sh left its build folder behind in a cache whose path holds a quote: $left"
+    sed 's/^/    /' "$work/log"
     failures=$((failures + 1))
 fi
 others=$((others + 1))

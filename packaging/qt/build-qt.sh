@@ -9,6 +9,7 @@
 set -euo pipefail
 
 # The whole script is read before it runs, so editing it during a build is safe.
+build_folder=
 main() {
     local here target prefix version work src progress
     here=$(cd "$(dirname "$0")" && pwd)
@@ -20,8 +21,9 @@ main() {
     version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
     mkdir -p "${prefix%/*}"
     work=$(mktemp -d "${prefix%/*}/qt-build.XXXXXX")
-    # shellcheck disable=SC2064  # expanded now: $work is local
-    trap "rm -rf '$work'" EXIT
+    # Through a global: a path may hold any character, a quote too.
+    build_folder=$work
+    trap 'rm -rf "$build_folder"' EXIT
 
     step() { echo "== Qt for $target: $*"; }
     fail() { echo "Qt for $target: $* failed; see the messages above." >&2; exit 1; }
