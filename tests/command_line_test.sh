@@ -19,8 +19,10 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# arguments | exit status | what it prints | where (stdout or stderr) | display
-# (none: with no display at all, as over ssh; else the tests' platform) |
+# arguments ({platform} stands for the tests' platform) | exit status | what
+# it prints | where (stdout or stderr) | display (none: with no display at
+# all, as over ssh; named: only what -platform names, with no
+# QT_QPA_PLATFORM, and on Linux no display either; else the tests' platform) |
 # the user's locale (LANG; C.UTF-8 unless given, whose language has no
 # translation: the design's Russian)
 cases=(
@@ -35,6 +37,27 @@ cases=(
     "--level expert|2|^There is no level 'expert'. The levels are: very-easy, easy, hard.$|stderr|platform"
     "--level Hard --kiosk|2|There is no level 'Hard'|stderr|platform"
     "--level|2|Missing value after '--level'|stderr|platform"
+    # The word after an option of ours is its value, even where Qt, which
+    # takes its own options from anywhere in the command line first, would
+    # read one of its own: neither Qt's plugin search nor its -reverse gets it.
+    "--level -platform|2|^There is no level '-platform'\\. The levels are: very-easy, easy, hard\\.$|stderr|platform"
+    "--level -platform --language en|2|^There is no level '-platform'\\.|stderr|platform"
+    "--level -reverse|2|^There is no level '-reverse'\\.|stderr|platform"
+    "--screen -reverse|2|^There is no screen '-reverse'\\. The screens are:$|stderr|platform"
+    "--language -reverse|2|^There is no language '-reverse'\\. The languages are:$|stderr|platform"
+    "--level --kiosk|2|^There is no level '--kiosk'\\.|stderr|platform"
+    "--level=|2|^There is no level ''\\.|stderr|platform"
+    "--level --language=en|2|^There is no level '--language=en'\\.|stderr|platform"
+    # A link's value is decoded by the page; here it is just a wrong name.
+    "--level very%2Deasy|2|^There is no level 'very%2Deasy'\\.|stderr|platform"
+    "--level=Hard|2|^There is no level 'Hard'\\.|stderr|platform"
+    "--level=hard --bogus|2|^Unknown option 'bogus'\\.$|stderr|platform"
+    # Qt's own options still reach Qt, wherever they stand, and are not
+    # taken for ours (-reverse is no -v for --version).
+    "-reverse stray|2|^Unexpected argument 'stray'\\.$|stderr|platform"
+    "--level hard -reverse --screen 9|2|^There is no screen '9'|stderr|platform"
+    "-platform {platform} --level expert|2|^There is no level 'expert'\\.|stderr|named"
+    "--level expert -platform {platform}|2|^There is no level 'expert'\\.|stderr|named"
     "--version|0|^number-race [0-9]+\\.[0-9]+\\.[0-9]+$|stdout|none"
     "--help|0|-f, --fullscreen|stdout|none"
     "--help|0|--screen <N>|stdout|none"
@@ -52,6 +75,7 @@ cases=(
     "--language en --help|0|^A two-player number race for the classroom whiteboard\\.$|stdout|none"
     "--language en --help|0|--language <code> +The game's language: ru, de, en, fr, uk\\.|stdout|none"
     "--language=fr --help|0|--screen <N> +Ouvrir sur l'écran N|stdout|none|de_DE.UTF-8"
+    "--language=en --help|0|^A two-player number race for the classroom whiteboard\\.$|stdout|none|de_DE.UTF-8"
     "--language ru --help|0|^Найди все числа: игра для двоих|stdout|none|en_US.UTF-8"
     "--language xx|2|^There is no language 'xx'\\. The languages are:$|stderr|none"
     "--language xx --fullscreen|2|^de: Deutsch$|stderr|none"
@@ -65,8 +89,12 @@ for c in "${cases[@]}"; do
     # Nothing of the machine's own locale: Qt takes the user's languages
     # from LANGUAGE first, then LC_ALL, LC_MESSAGES and LANG.
     run=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES)
-    if [ "$display" = none ]; then
+    args=${args//\{platform\}/$platform}
+    if [ "$display" = none ] || { [ "$display" = named ] && ! $windows; }; then
         run+=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+    elif [ "$display" = named ]; then
+        # Wine draws Windows' windows on the tests' display.
+        run+=(-u QT_QPA_PLATFORM)
     else
         run+=(QT_QPA_PLATFORM="$platform")
     fi

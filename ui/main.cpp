@@ -1,3 +1,4 @@
+#include "arguments.h"
 #include "fonts.h"
 #include "lesson.h"
 #include "main_window.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     if (!translation.choose(QCoreApplication::arguments())) {
         if (platform::wrongOptionsEnd())
             return 2;
+        qWarning("The game speaks the system's language.");
         translation.chooseSystems();
     }
 
@@ -82,41 +84,58 @@ int main(int argc, char *argv[])
 
     // --help and --version answer before the GUI starts, so that they work
     // without a display too. Qt's own options (-style, …) are not known here:
-    // bad arguments are judged once the GUI has taken those out.
+    // bad arguments are judged once the GUI has taken those out. Till then a
+    // word with one dash is one option, not letters: -reverse is Qt's, not
+    // -v for --version.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.parse(arguments);
     if (parser.isSet(help) || parser.isSet(version)) {
         if (parser.isSet(help))
             parser.showHelp();
         parser.showVersion();
     }
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
 
-    if (const QByteArray plugin = ui::preferredPlatform(qgetenv, argc, argv); !plugin.isEmpty())
+    ui::GuiArguments gui(argc, argv, {screenOption, levelOption, ui::languageOption()});
+    if (const QByteArray plugin = ui::preferredPlatform(qgetenv, gui.count(), gui.values()); !plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", plugin);
     console.reset();
-    QApplication app(argc, argv);
+    QApplication app(gui.count(), gui.values());
     translation.install();
     platform::setUp();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
 
-    if (!parser.parse(QApplication::arguments()))
-        return usageError(parser.errorText());
     // In English, as Qt's own errors beside it are.
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
-    // Answers --help-all, whose list includes the GUI's own options.
-    parser.process(QApplication::arguments());
+    QString wrong;
+    if (!parser.parse(QApplication::arguments()))
+        wrong = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        wrong = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    if (wrong.isEmpty()) {
+        // Answers --help-all, whose list includes the GUI's own options.
+        parser.process(QApplication::arguments());
+    } else if (platform::wrongOptionsEnd()) {
+        return usageError(wrong);
+    } else {
+        qWarning("%s The game starts as without it.", qPrintable(wrong));
+    }
 
     QScreen *screen = ui::screenUnderPointer();
     if (parser.isSet(screenOption)) {
-        screen = ui::screenNumbered(parser.value(screenOption));
-        if (!screen) {
-            std::fprintf(stderr, "There is no screen '%s'. The screens are:\n%s\n",
-                         qPrintable(parser.value(screenOption)), qPrintable(ui::describeScreens()));
+        const QString number = parser.value(screenOption);
+        if (QScreen *numbered = ui::screenNumbered(number)) {
+            screen = numbered;
+        } else if (platform::wrongOptionsEnd()) {
+            std::fprintf(stderr, "There is no screen '%s'. The screens are:\n%s\n", qPrintable(number),
+                         qPrintable(ui::describeScreens()));
             return 2;
+        } else {
+            qWarning("There is no screen '%s'. The screens are:\n%s\nThe game starts as without it.",
+                     qPrintable(number), qPrintable(ui::describeScreens()));
         }
     }
     Lesson lesson;

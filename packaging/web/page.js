@@ -146,13 +146,15 @@ window.numberRace = (() => {
     // start fills a screen, and a link's options open the lesson as a teacher
     // set it up (?level=very-easy|easy|hard, ?lang=CODE). The program judges
     // their values: a wrong one is told of in the console, and the game
-    // starts as designed.
+    // starts as designed. Each option and its value go as one argument: Qt
+    // takes its own options (-platform, -reverse, ...) from anywhere in the
+    // command line, and would take a value standing alone for one of them.
     function programArguments() {
         const options = new URLSearchParams(location.search);
         const args = ['--fullscreen'];
         for (const [name, option] of [['level', '--level'], ['lang', '--language']]) {
             if (options.has(name))
-                args.push(option, options.get(name));
+                args.push(`${option}=${options.get(name)}`);
         }
         return args;
     }

@@ -12,8 +12,8 @@ race before closing. With --fullscreen among the arguments, on a 1920 x 1080
 screen: the window covers the screen, the board is enlarged to fit it, and a
 click at the enlarged 2 finds it. With --kiosk, full screen too, and neither the
 window manager's close request nor F11 ends or shrinks it; the teacher's
-Ctrl+Shift+Q ends it with status 0. With --level very-easy the 2s stand on the
-hint colour from the start. The program speaks its designed Russian
+Ctrl+Shift+Q ends it with status 0. With --level very-easy (or
+--level=very-easy) the 2s stand on the hint colour from the start. The program speaks its designed Russian
 (--language ru is added to its arguments).
 """
 
@@ -155,7 +155,8 @@ def check_full_screen(server, x, command):
         corner = at(cell_x + 1, cell_y + 1)
         gap = at(cell_x + CELL + 0.5, cell_y + CELL / 2)
         # The very easy level marks the first number to find from the start.
-        very_easy = "--level" in command and command[command.index("--level") + 1:][:1] == ["very-easy"]
+        very_easy = "--level=very-easy" in command or (
+            "--level" in command and command[command.index("--level") + 1:][:1] == ["very-easy"])
         two = HINT_COLOUR if very_easy else CELL_COLOUR
 
         def painted():

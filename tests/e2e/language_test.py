@@ -6,9 +6,10 @@
 The caption is what the desktop shows of the window first, in its title bar
 and its list of windows. With the user's locale English and no option, the
 window comes titled in English; --language ru gives the designed Russian on
-that English desktop; LANGUAGE, which Qt reads first, may ask for German
-before English; a locale with no translation (C) gets the Russian. Each time
-the window closes on the window manager's request with status 0.
+that English desktop, and --language=en, as one argument, English on a German
+one; LANGUAGE, which Qt reads first, may ask for German before English; a
+locale with no translation (C) gets the Russian. Each time the window closes
+on the window manager's request with status 0.
 
 With LANGUAGE_TEST_SYSTEM=windows, the program is the Windows one under Wine,
 which gives it the display language of the locale it starts in (C is an
@@ -33,6 +34,7 @@ CASES = [
     ("--language ru on an English desktop", {"LANG": "en_US.UTF-8"}, ["--language", "ru"], RUSSIAN),
     ("German first in LANGUAGE", {"LANG": "en_US.UTF-8", "LANGUAGE": "de:en"}, [], "Finde alle Zahlen von 2 bis 50"),
     ("--language fr over LC_ALL", {"LC_ALL": "de_DE.UTF-8"}, ["--language", "fr"], "Trouve tous les nombres de 2 à 50"),
+    ("--language=en as one argument", {"LANG": "de_DE.UTF-8"}, ["--language=en"], "Find all the numbers from 2 to 50"),
     ("a locale with no translation", {"LANG": "C.UTF-8"}, [], RUSSIAN),
 ]
 WINDOWS_CASES = [

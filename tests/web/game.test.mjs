@@ -110,6 +110,13 @@ const links = [
     { search: '?level=hard', twos: Colours.cell, told: null },
     // A wrong link must not cost the lesson its game: the designed start, and why in the console.
     { search: '?level=expert', twos: Colours.cell, told: "There is no level 'expert'. The levels are: very-easy, easy, hard." },
+    // Nor a value that Qt would take for one of its own options, nor an empty one.
+    { search: '?level=-platform', twos: Colours.cell, told: "There is no level '-platform'. The levels are: very-easy, easy, hard." },
+    { search: '?level=-reverse', twos: Colours.cell, told: "There is no level '-reverse'." },
+    { search: '?level=--kiosk', twos: Colours.cell, told: "There is no level '--kiosk'." },
+    { search: '?level=', twos: Colours.cell, told: "There is no level ''." },
+    // The browser decodes a link's value: %2D is the dash of very-easy.
+    { search: '?level=very%2Deasy', twos: Colours.hint, told: null },
 ];
 for (const l of links) {
     test(`the link ${l.search} starts the race ${l.told ? 'as designed, and says why' : 'at its level'}`, async () => {
@@ -162,11 +169,19 @@ const languageLinks = [
     { search: '?lang=en', locale: 'ru-RU', heard: 'Player 1: 2', told: null },
     { search: '?lang=ru', locale: 'en-US', heard: 'Игрок 1: 2', told: null },
     { search: '?lang=xx', locale: 'fr-FR', heard: 'Joueur 1 : 2', told: "There is no language 'xx'. The languages are:" },
+    { search: '?lang=-reverse', locale: 'fr-FR', heard: 'Joueur 1 : 2', told: "There is no language '-reverse'. The languages are:" },
+    { search: '?lang=%2Dreverse', locale: 'fr-FR', heard: 'Joueur 1 : 2', told: "There is no language '-reverse'. The languages are:" },
+    { search: '?lang=-platform', locale: 'fr-FR', heard: 'Joueur 1 : 2', told: "There is no language '-platform'. The languages are:" },
+    // A wrong level does not cost the link its language.
+    { search: '?level=-platform&lang=en', locale: 'ru-RU', heard: 'Player 1: 2', told: "There is no level '-platform'." },
 ];
 for (const l of languageLinks) {
     test(`the link ${l.search} in a browser whose language is ${l.locale}`, async () => {
         const game = await openGame(shared.browser, shared.url + l.search, { locale: l.locale, init: keepConsole });
         try {
+            const image = await game.shot();
+            for (const side of ['left', 'right'])
+                assert.equal(hex(game.background(image, side, 2)), hex(Colours.cell), `the ${side} 2 at the easy level`);
             await game.click(game.cellCentre('left', 2));
             await game.settle();
             assert.deepEqual(await game.heard(), [l.heard]);

@@ -138,12 +138,15 @@ for (const s of served) {
 }
 
 // A teacher's link opens the lesson as set up; the program judges the
-// values, so even an empty or unknown one goes to it.
+// values, so even an empty or unknown one goes to it, each joined to its
+// option: alone, -platform or -reverse would be Qt's own option.
 const links = [
     { search: '', args: ['--fullscreen'] },
-    { search: '?level=hard', args: ['--fullscreen', '--level', 'hard'] },
-    { search: '?lang=en&level=very-easy', args: ['--fullscreen', '--level', 'very-easy', '--language', 'en'] },
-    { search: '?level=', args: ['--fullscreen', '--level', ''] },
+    { search: '?level=hard', args: ['--fullscreen', '--level=hard'] },
+    { search: '?lang=en&level=very-easy', args: ['--fullscreen', '--level=very-easy', '--language=en'] },
+    { search: '?level=', args: ['--fullscreen', '--level='] },
+    { search: '?level=-platform&lang=-reverse', args: ['--fullscreen', '--level=-platform', '--language=-reverse'] },
+    { search: '?level=very%2Deasy&lang=%2Dreverse', args: ['--fullscreen', '--level=very-easy', '--language=-reverse'] },
     { search: '?kiosk=1&fullscreen=0', args: ['--fullscreen'] },
 ];
 for (const l of links) {
