@@ -154,7 +154,7 @@ struct Row {
     std::string measure, game, floor, figure, goal, met;
 };
 
-// A Markdown table, so that a run can go into the README as it is.
+// A Markdown table, so that a run can go into docs/speed.md as it is.
 void printTable(const std::vector<Row> &rows)
 {
     const Row head{"measure", "game", "floor/empty", "ratio or figure", "goal", "met?"};

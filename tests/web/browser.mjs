@@ -59,7 +59,7 @@ const types = {
     '.png': 'image/png', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
-// A static server as a school's would be, set up as the README says: the
+// A static server as a school's would be, set up as docs/web-hosting.md says: the
 // right types, the build's own packed copy (name.br, name.gz) where the
 // browser takes it, and a 304 for a copy that the browser already holds.
 // Counts what it sent, so a test can tell a reload that reached it from one
