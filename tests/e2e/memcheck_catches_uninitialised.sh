@@ -13,7 +13,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/../.." && pwd)
 log=$2/deliberate-uninitialised.log
-test="memory check's test of a value used uninitialised"
+test="memory check of a value used uninitialised"
 # shellcheck source=private_x.sh
 . "$here/private_x.sh"
 # shellcheck source=memcheck_common.sh
