@@ -54,7 +54,8 @@ char *toString(const std::vector<Spoken> &all)
 std::vector<Spoken> heard;
 std::vector<QObject *> heardFrom;  // the object behind each of them
 std::vector<qint64> heardAt;       // and when, in ms of `testTime`
-// The time as the tests tell it, in ms: moved on by a CountClock alone.
+// The time as the tests tell it, in ms: moved on by a CountClock alone, and
+// never back, for a timer may run across a Listening's start.
 qint64 testTime = 0;
 // Notifications whose name changed after they had shown: a screen reader
 // that reads one late would say the later text.
@@ -95,7 +96,6 @@ public:
         heardAt.clear();
         renamedAfterShowing.clear();
         told_.clear();
-        testTime = 0;
         QAccessible::installUpdateHandler(listen);
         // As a screen reader does on the desktop: Qt sends no events until one listens.
         if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
@@ -129,6 +129,7 @@ public:
             qFatal("the announcer has %d timers, not one a count", int(m_timers.size()));
         // A day: no test runs that long.
         announcer->setCountInterval(std::chrono::hours(24));
+        m_startedAt.fill(Stopped);
         for (qsizetype i = 0; i < m_timers.size(); ++i) {
             QTimer *timer = m_timers[i];
             if (timer->isActive())
@@ -165,7 +166,7 @@ private:
     static constexpr qint64 Stopped = -1;
     static constexpr qint64 Interval = Announcer::CountInterval.count();
     const QList<QTimer *> m_timers;
-    std::array<qint64, Announcer::Counts> m_startedAt{Stopped, Stopped};
+    std::array<qint64, Announcer::Counts> m_startedAt{};
     std::vector<QPropertyNotifier> m_notifiers;
 };
 
