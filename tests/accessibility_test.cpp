@@ -7,8 +7,8 @@
 #include "window_driver.h"
 
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -53,8 +53,10 @@ char *toString(const std::vector<Spoken> &all)
 
 std::vector<Spoken> heard;
 std::vector<QObject *> heardFrom;  // the object behind each of them
-std::vector<qint64> heardAt;       // and when, in ms of `heardClock`
-QElapsedTimer heardClock;
+std::vector<qint64> heardAt;       // and when, in ms of `testTime`
+// The time as the tests tell it, in ms: moved on by a CountClock alone, and
+// never back, for a timer may run across a Listening's start.
+qint64 testTime = 0;
 // Notifications whose name changed after they had shown: a screen reader
 // that reads one late would say the later text.
 std::vector<QString> renamedAfterShowing;
@@ -80,7 +82,7 @@ void listen(QAccessibleEvent *event)
         return;
     heard.push_back({event->type(), iface->role(), iface->text(QAccessible::Name)});
     heardFrom.push_back(iface->object());
-    heardAt.push_back(heardClock.elapsed());
+    heardAt.push_back(testTime);
 }
 
 // Listens from now until the end of the scope.
@@ -94,7 +96,6 @@ public:
         heardAt.clear();
         renamedAfterShowing.clear();
         told_.clear();
-        heardClock.start();
         QAccessible::installUpdateHandler(listen);
         // As a screen reader does on the desktop: Qt sends no events until one listens.
         if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
@@ -112,6 +113,61 @@ public:
         heardAt.clear();
         return std::exchange(heard, {});
     }
+};
+
+// The announcer's spacing of counts on a clock of the test's own, so that
+// what is said does not hang on how fast the machine runs the test: its
+// timers never run out by themselves, and advance() moves the time on,
+// running each out as its interval ends, in the order they end.
+class CountClock
+{
+public:
+    explicit CountClock(Announcer *announcer)
+        : m_timers(announcer->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+    {
+        if (m_timers.size() != Announcer::Counts)
+            qFatal("the announcer has %d timers, not one a count", int(m_timers.size()));
+        // A day: no test runs that long.
+        announcer->setCountInterval(std::chrono::hours(24));
+        m_startedAt.fill(Stopped);
+        for (qsizetype i = 0; i < m_timers.size(); ++i) {
+            QTimer *timer = m_timers[i];
+            if (timer->isActive())
+                qFatal("a count's interval runs already: the clock must come first");
+            // Every start, a restart too, runs from the test's time of it.
+            m_notifiers.push_back(timer->bindableActive().addNotifier(
+                [this, i, timer] { m_startedAt[std::size_t(i)] = timer->isActive() ? testTime : Stopped; }));
+        }
+    }
+
+    void advance(std::chrono::milliseconds by)
+    {
+        const qint64 until = testTime + by.count();
+        for (;;) {
+            std::size_t due = m_startedAt.size();
+            for (std::size_t i = 0; i < m_startedAt.size(); ++i) {
+                if (m_startedAt[i] != Stopped && m_startedAt[i] + Interval <= until
+                    && (due == m_startedAt.size() || m_startedAt[i] < m_startedAt[due]))
+                    due = i;
+            }
+            if (due == m_startedAt.size())
+                break;
+            testTime = m_startedAt[due] + Interval;
+            // What the event loop hands a timer that ran out.
+            QTimerEvent event(m_timers[qsizetype(due)]->timerId());
+            QCoreApplication::sendEvent(m_timers[qsizetype(due)], &event);
+        }
+        testTime = until;
+        // Whatever that posted, as a turn of the event loop would.
+        QCoreApplication::processEvents();
+    }
+
+private:
+    static constexpr qint64 Stopped = -1;
+    static constexpr qint64 Interval = Announcer::CountInterval.count();
+    const QList<QTimer *> m_timers;
+    std::array<qint64, Announcer::Counts> m_startedAt{};
+    std::vector<QPropertyNotifier> m_notifiers;
 };
 
 Spoken notification(const QString &name)
@@ -341,10 +397,9 @@ void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 void AccessibilityTest::everyCountedTouchIsAnnouncedWithWhoseAndWhich()
 {
     Window w;
-    // Short, so that the test need not wait a second for each count.
-    constexpr Announcer::Interval interval{150};
-    w->findChild<Announcer *>("Announcer")->setCountInterval(interval);
     Listening listening;
+    CountClock clock(w->findChild<Announcer *>("Announcer"));
+    constexpr auto interval = Announcer::CountInterval;
     w.play(Side::Left, 2, 3);
     w.click(centreOf(Side::Left, 3));   // found already
     w.click(centreOf(Side::Right, 5));  // not the next one
@@ -352,7 +407,7 @@ void AccessibilityTest::everyCountedTouchIsAnnouncedWithWhoseAndWhich()
     w.click(QPoint(10, 300));           // the bare window
     // Each player's first count at once, the newer one once the first had its time.
     QCOMPARE(listening.take(), (std::vector<Spoken>{notification("Игрок 1: 2"), notification("Игрок 2: 2")}));
-    QTest::qWait(3 * interval.count());
+    clock.advance(3 * interval);
     QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 3")});
 
     // A new game and a level say nothing: only touches and results are news.
@@ -360,7 +415,7 @@ void AccessibilityTest::everyCountedTouchIsAnnouncedWithWhoseAndWhich()
     w.play(Side::Left, 4, 5);
     w.newGame();
     w.chooseLevel(Level::Hard);
-    QTest::qWait(3 * interval.count());
+    clock.advance(3 * interval);
     QCOMPARE(listening.take(), std::vector<Spoken>{notification("Игрок 1: 4")});
     // And the new game's first count is said at once.
     w.click(Side::Left, 2);
@@ -399,8 +454,9 @@ void AccessibilityTest::winAnnouncesBothResultsAfterTheLastNumber()
 void AccessibilityTest::aTouchTellsOnlyWhatAScreenReaderNeeds()
 {
     Window w;
+    CountClock clock(w->findChild<Announcer *>("Announcer"));
     w.play(Side::Left, 2, 16);
-    QTest::qWait(2100);  // 2 said, 16 a second later, and the next one due at once
+    clock.advance(std::chrono::milliseconds(2100));  // 2 said, 16 a second later, and the next one due at once
     Listening listening;
     w.click(Side::Left, 17);
     // The count, said, and the counter's new name; the cells that changed
@@ -462,16 +518,17 @@ void AccessibilityTest::aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults()
 {
     Window w;
     Listening listening;
+    CountClock clock(w->findChild<Announcer *>("Announcer"));
     // Both children at five touches a second for three seconds, the left one
     // far ahead and winning with the last touch.
     w.play(Side::Left, 2, 35);
     constexpr int Ticks = 15;
     qint64 winAt = 0;
     for (int tick = 0; tick < Ticks; ++tick) {
-        QTest::qWait(200);
+        clock.advance(std::chrono::milliseconds(200));
         w.click(Side::Right, 2 + tick);
         if (tick == Ticks - 1)
-            winAt = heardClock.elapsed();
+            winAt = testTime;
         w.click(Side::Left, 36 + tick);
     }
     // The results at once, after the newest counts, and last.
@@ -479,7 +536,7 @@ void AccessibilityTest::aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults()
     QCOMPARE((std::vector<Spoken>(heard.end() - 2, heard.end())),
              (std::vector<Spoken>{notification("Игрок 1: Вы выиграли"), notification("Игрок 2: Вы проиграли")}));
     // Nothing more comes, late or twice.
-    QTest::qWait(1500);
+    clock.advance(std::chrono::milliseconds(1500));
     const std::vector<QObject *> sources = heardFrom;
     const std::vector<qint64> times = heardAt;
     const std::vector<Spoken> all = listening.take();

@@ -185,6 +185,16 @@ public:
     }
     const QRegion &region() const { return m_region; }
     bool painted(const QWidget *w) const { return m_painted.contains(w); }
+    // What was painted more than once.
+    std::vector<const QWidget *> repainted() const
+    {
+        std::vector<const QWidget *> again;
+        for (const auto &[w, paints] : m_painted) {
+            if (paints > 1)
+                again.push_back(w);
+        }
+        return again;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -393,6 +403,13 @@ void BackingStoreTest::aClickRepaintsOnlyItsCellAndCounter()
         if (!bannersChanged)
             QVERIFY2(area(recorder.region()) <= most,
                      qPrintable(where + QStringLiteral(": %1 logical pixels repainted").arg(area(recorder.region()))));
+        // Each once: a paint at the touch, then another in the event loop's
+        // turn, is twice the work. A banner that appears asks for its own
+        // paint in that turn, whatever painted it before.
+        for (const QWidget *w : recorder.repainted()) {
+            const bool banner = std::find(banners.begin(), banners.end(), w) != banners.end();
+            QVERIFY2(bannersChanged && banner, qPrintable(where + QStringLiteral(": %1 painted twice").arg(w->objectName())));
+        }
         game.waitForPictures();
     }
 }

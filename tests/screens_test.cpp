@@ -82,6 +82,7 @@ private slots:
     void f11FillsTheScreenTheWindowIsOn_data();
     void f11FillsTheScreenTheWindowIsOn();
     void aBoardUnpluggedWhileFilledComesBackAtItsOwnScale();
+    void restoresWhileABoardIsAwayLeaveOneWatcherThatGoesWithIt();
     void screensAreListedWithTheirSizes();
 
 private:
@@ -249,6 +250,50 @@ void ScreensTest::aBoardUnpluggedWhileFilledComesBackAtItsOwnScale()
     }
     QCOMPARE(laptop->devicePixelRatio(), 1.0);
     QCOMPARE(screenNamed(QStringLiteral("Whiteboard"))->devicePixelRatio(), 1.0);
+}
+
+namespace {
+
+// What waits in the application for an unplugged board to come back.
+qsizetype watchers()
+{
+    const QObjectList children = qApp->children();
+    return std::count_if(children.begin(), children.end(),
+                         [](const QObject *o) { return o->metaObject() == &QObject::staticMetaObject; });
+}
+
+}  // namespace
+
+void ScreensTest::restoresWhileABoardIsAwayLeaveOneWatcherThatGoesWithIt()
+{
+    const QJsonObject both = screenConfiguration();
+    QJsonObject laptopAlone = both;
+    QJsonArray screens;
+    for (const QJsonValue &screen : both[QStringLiteral("screens")].toArray()) {
+        if (screen[QStringLiteral("name")] == QStringLiteral("Laptop"))
+            screens.append(screen);
+    }
+    laptopAlone[QStringLiteral("screens")] = screens;
+    const auto plugBackIn = qScopeGuard([&both] { setScreenConfiguration(both); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qsizetype before = watchers();
+
+    // Filled twice, then unplugged: every fill and restore while the board
+    // is away is one more try, and the board comes back but once.
+    const ScreenScale first = ScreenScale::fit(screenNamed(QStringLiteral("Whiteboard")), designed);
+    const ScreenScale second = ScreenScale::fit(screenNamed(QStringLiteral("Whiteboard")), designed);
+    setScreenConfiguration(laptopAlone);
+    for (int tries = 0; tries < 3; ++tries) {
+        second.restore();
+        first.restore();
+    }
+    QCOMPARE(watchers() - before, 1);
+
+    // Back, at the scale it had before the first fill, and nothing left waiting.
+    setScreenConfiguration(both);
+    QCOMPARE(screenNamed(QStringLiteral("Whiteboard"))->devicePixelRatio(), 1.0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(watchers(), before);
 }
 
 void ScreensTest::screensAreListedWithTheirSizes()

@@ -324,13 +324,10 @@ void TForm1::NumberClick(Side side, int n)
     // before the banners show, so a win is heard in the order it happened.
     m_announcer->announceCount(int(race::sideIndex(side)),
                                m_cells[race::sideIndex(side)][n - race::FirstNumber]->accessibleName());
-    showRace();
-    // Painted before the touch returns. Posted, the paint waits for the event
-    // loop's next turn, and in a browser that now and then comes after the
-    // frame that begins next: the number turned green a frame late. A banner
-    // that appears asks for its paint by a posted event of its own.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+    // Painted before the touch returns. Posted, the paint waits for the
+    // event loop's next turn, and in a browser that now and then comes after
+    // the frame that begins next: the number turned green a frame late.
+    showRace(Paint::Now);
 }
 
 void TForm1::ShowAbout()
@@ -368,8 +365,15 @@ void TForm1::MenuItem8Click() { selectLevel(Level::Hard); }
 void TForm1::MenuItem10Click() { ShowAbout(); }
 void TForm1::Button1Click() { HideAbout(); }
 
-void TForm1::showRace()
+void TForm1::showRace(Paint paint)
 {
+    // Each control as it changes, so that each paints once: a repaint paints
+    // whatever else waits for one too. (A banner that appears would follow a
+    // turn later still: Qt asks for a shown widget's paint by a posted event.)
+    const auto changed = [paint](QWidget *control) {
+        if (paint == Paint::Now)
+            control->repaint();
+    };
     // Every cell compares what it shows itself.
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
@@ -384,7 +388,12 @@ void TForm1::showRace()
                 status = CellLabel::Status::Found;
             else if (n == next)
                 status = CellLabel::Status::Next;
-            m_cells[i][n - race::FirstNumber]->setLook({cell, status});
+            CellLabel *label = m_cells[i][n - race::FirstNumber];
+            // What a screen reader reads of it aside, the cell shows its colours.
+            const bool looksNew = !label->look() || label->look()->cell != cell;
+            label->setLook({cell, status});
+            if (looksNew)
+                changed(label);
         }
     }
 
@@ -405,6 +414,8 @@ void TForm1::showRace()
             PictureLabel *counter = m_counters[i];
             counter->setText(progress);
             counter->adjustSize();
+            // Sized to its text: where it shrank, what lies behind paints with it.
+            changed(counter);
             counter->setAccessibleName(progress.isEmpty() ? tr(CounterEmptyName).arg(player)
                                                           : tr(CounterName).arg(player, progress));
         }
@@ -421,6 +432,9 @@ void TForm1::showRace()
                 shown->resize(shown->sizeHint().expandedTo(BannerSize));
             const bool appears = banner.visible && !shown->isVisibleTo(m_client);
             shown->setVisible(banner.visible);
+            // Hidden only by a new game, which paints in the usual turn.
+            if (banner.visible)
+                changed(shown);
             // The result, with whose it is, as it appears.
             if (appears)
                 m_announcer->announce(shown->accessibleName());

@@ -62,7 +62,10 @@ private:
     void FormCreate();
 
     void selectLevel(race::Level level);
-    void showRace();
+    // Brings every control in line with the race. A touch paints what it
+    // changed at once; anything else in the event loop's next turn.
+    enum class Paint { Posted, Now };
+    void showRace(Paint paint = Paint::Posted);
     // Draws ahead what the next right touch on either board will change.
     void prepareNextTouch();
 

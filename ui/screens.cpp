@@ -114,7 +114,13 @@ void ScreenScale::restore() const
     // screen under its name.
     if (m_name.isEmpty())
         return;
+    // One watcher a screen: each fill and restore while the board is away
+    // would add another. The latest restore is the one that counts, as it
+    // would be with the screen there.
+    const QString watcherName = QStringLiteral("ScreenScaleFor:") + m_name;
+    delete qApp->findChild<QObject *>(watcherName, Qt::FindDirectChildrenOnly);
     auto *pending = new QObject(qApp);
+    pending->setObjectName(watcherName);
     QObject::connect(qApp, &QGuiApplication::screenAdded, pending,
                      [pending, name = m_name, before = m_before](QScreen *added) {
                          if (added->name() != name)

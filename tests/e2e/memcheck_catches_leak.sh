@@ -12,10 +12,12 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/../.." && pwd)
 log=$2/deliberate-leak.log
+# shellcheck source=memcheck_common.sh
+. "$here/memcheck_common.sh"
 command -v valgrind >/dev/null || { echo "FAIL: valgrind not found (Debian package valgrind)" >&2; exit 1; }
+need_debug_info "$1"
 mkdir -p "$2"
-QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
-    --num-callers=40 --fullpath-after="$source/" --log-file="$log" "$1" || {
+QT_QPA_PLATFORM=offscreen "${memcheck[@]}" "$1" || {
     echo "FAIL: the leaking program failed under valgrind; see $log" >&2
     exit 1
 }
