@@ -8,6 +8,7 @@
 
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 
 using namespace testing_window;
@@ -165,6 +166,28 @@ void compareFont(const QFont &font, const QString &family, int pixelHeight, bool
     QCOMPARE(served.weight(), int(bold ? QFont::Bold : QFont::Normal));
 }
 
+// A text as Qt draws it in a font, on its own, from the top left of an area:
+// what a label of the window must show, pixel for pixel.
+QImage drawnAlone(const QString &text, const QFont &font, QColor ink, QColor background, QSize area,
+                  QPoint at, Qt::Alignment alignment)
+{
+    QImage image(area, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QRect(at, area), int(alignment), text);
+    return image;
+}
+
+QFont designedFont(const QString &family, int pixelHeight, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
 QString describe(QRect r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -189,6 +212,8 @@ private slots:
     void bannersCoverAtLeastTheirDesignedArea();
     void eachColourShowsWhereAPersonSeesIt_data();
     void eachColourShowsWhereAPersonSeesIt();
+    void textsShowWholeInTheirFontsAndColours_data();
+    void textsShowWholeInTheirFontsAndColours();
     void menuHoldsItsEntriesInOrderWithTheirTexts_data();
     void menuHoldsItsEntriesInOrderWithTheirTexts();
 };
@@ -469,11 +494,16 @@ void DesignTest::eachColourShowsWhereAPersonSeesIt_data()
     QTest::newRow("black in the loser's banner text") << Moment::LeftWon << QRect(520, 231, 360, 63) << Black << 100 << 10000;
     QTest::newRow("black in the panel's caption") << Moment::AboutOpen << QRect(112, 112, 160, 30) << Black << 20 << 3000;
     QTest::newRow("black in the panel's purpose") << Moment::AboutOpen << QRect(120, 152, 597, 52) << Black << 100 << 10000;
+    // Its words wrap: the fixed frame holds two lines.
+    QTest::newRow("black in the purpose's second line") << Moment::AboutOpen << QRect(120, 182, 597, 22) << Black << 100 << 10000;
 
     // #000080, clNavy: the counters' text.
     QTest::newRow("clNavy in the left counter's 2") << Moment::LeftFoundTwo << counter1 << Navy << 30 << all(counter1);
     QTest::newRow("clNavy in the right counter's 50")
         << Moment::RightWon << QRect(678, 41, 60, 45) << Navy << 60 << 2700;
+    // Sized to its text: "50" in two digits of about 21 px each, the 0 whole.
+    QTest::newRow("clNavy in the 0 of the right counter's 50")
+        << Moment::RightWon << QRect(702, 41, 24, 45) << Navy << 30 << 1080;
     QTest::newRow("clNavy in no counter at the start") << Moment::Start << counter1 << Navy << 0 << 0;
 
     // #80FFFF, WindowColor: the window, the gaps, the counters' background.
@@ -511,6 +541,82 @@ void DesignTest::eachColourShowsWhereAPersonSeesIt()
                             .arg(describe(area))
                             .arg(atLeast)
                             .arg(atMost)));
+}
+
+void DesignTest::textsShowWholeInTheirFontsAndColours_data()
+{
+    QTest::addColumn<Moment>("moment");
+    QTest::addColumn<QRect>("area");  // in the client area: the control, and where its text must end
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("down");  // px from the top where the text's line starts
+
+    const QFont numbers = designedFont(QStringLiteral("Arial"), 36, true);
+    const QFont titles = designedFont(QStringLiteral("Arial"), 29, false);
+    const QFont counters = designedFont(QStringLiteral("Arial"), 37, true);
+    const QFont banners = designedFont(QStringLiteral("Arial"), 53, true);
+    const int numberAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    const int topLeft = Qt::AlignLeft | Qt::AlignTop;
+
+    // A number centred across its cell, at its top.
+    QTest::newRow("left 13") << Moment::Start << QRect(41, 88, 56, 56) << "13" << numbers << NumberColor << CellColor
+                             << numberAlignment << 0;
+    QTest::newRow("right 9") << Moment::Start << QRect(504, 88, 56, 56) << "9" << numbers << NumberColor << CellColor
+                             << numberAlignment << 0;
+    QTest::newRow("right 50") << Moment::Start << QRect(561, 373, 56, 56) << "50" << numbers << NumberColor
+                              << CellColor << numberAlignment << 0;
+    QTest::newRow("left 2 found") << Moment::LeftFoundTwo << QRect(269, 430, 56, 56) << "2" << numbers << FoundColor
+                                  << CellColor << numberAlignment << 0;
+    QTest::newRow("left 2 next at very easy") << Moment::VeryEasy << QRect(269, 430, 56, 56) << "2" << numbers
+                                              << NumberColor << HintColor << numberAlignment << 0;
+    QTest::newRow("left 13 after a new game") << Moment::NewGameAfterAFewFinds << QRect(41, 88, 56, 56) << "13"
+                                              << numbers << Black << CellColor << numberAlignment << 0;
+    // The titles, whole, with room around them: their line stands a pixel
+    // below their top, where a label centres it in its height.
+    QTest::newRow("Ll") << Moment::Start << QRect(193, 2, 120, 38) << "Игрок 1" << titles << Black << WindowColor
+                        << topLeft << 1;
+    QTest::newRow("Lr") << Moment::Start << QRect(652, 4, 120, 36) << "Игрок 2" << titles << Black << WindowColor
+                        << topLeft << 1;
+    // The counters, as large as their text.
+    QTest::newRow("L1 at 2") << Moment::LeftFoundTwo << QRect(216, 41, 60, 45) << "2" << counters << Navy
+                             << WindowColor << topLeft << 0;
+    QTest::newRow("L2 at 50") << Moment::RightWon << QRect(678, 41, 60, 45) << "50" << counters << Navy
+                              << WindowColor << topLeft << 0;
+    // The banners: the winner's as designed, the loser's as wide as its text.
+    QTest::newRow("Label1 won") << Moment::LeftWon << QRect(54, 231, 360, 63) << "Вы выиграли" << banners << Black
+                                << FoundColor << topLeft << 0;
+    QTest::newRow("Label2 lost") << Moment::LeftWon << QRect(520, 231, 378, 63) << "Вы проиграли" << banners
+                                 << Black << LostColor << topLeft << 0;
+    QTest::newRow("Label2 won") << Moment::RightWon << QRect(520, 231, 360, 63) << "Вы выиграли" << banners
+                                << Black << FoundColor << topLeft << 0;
+}
+
+void DesignTest::textsShowWholeInTheirFontsAndColours()
+{
+    QFETCH(Moment, moment);
+    QFETCH(QRect, area);
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QFETCH(QColor, ink);
+    QFETCH(QColor, background);
+    QFETCH(int, alignment);
+    QFETCH(int, down);
+    Window w;
+    reach(w, moment);
+    const QImage shown = w.screen().copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage alone = drawnAlone(text, font, ink, background, area.size(), QPoint(0, down), Qt::Alignment(alignment));
+    int differing = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x)
+            differing += shown.pixel(x, y) != alone.pixel(x, y);
+    }
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 of %2 px differ in %3")
+                                            .arg(differing)
+                                            .arg(area.width() * area.height())
+                                            .arg(describe(area))));
 }
 
 void DesignTest::menuHoldsItsEntriesInOrderWithTheirTexts_data()
