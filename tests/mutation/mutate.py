@@ -16,7 +16,7 @@ also on Ctrl-C or an error; at the end it checks with git that the sources
 are as they were. The slow tests (--slow, by default random_input_test) run
 only where the others noticed nothing, from a copy of their programs and in
 the background while the next change builds. Not part of CI: a whole run
-takes about half an hour. Plain python3, nothing to install.
+takes about forty minutes. Plain python3, nothing to install.
 """
 
 import argparse
