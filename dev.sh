@@ -32,12 +32,15 @@ build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland "${
 # Shell with Xwayland, GNOME's X settings (gsd-xsettings, read back with xrdb),
 # dconf and gsettings for their options, PipeWire and GStreamer for frames,
 # and GLib's Python bindings for their D-Bus: GNOME's own desktop, headless.
+# KWin with Breeze's title bars, and Wayland's client library, its scanner and
+# Plasma's protocols for the tests' fake input: KDE Plasma's, headless.
 test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream
     at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi
     orca speech-dispatcher python3-speechd locales
     mutter gnome-shell xwayland gnome-settings-daemon x11-xserver-utils dconf-gsettings-backend gsettings-desktop-schemas
     libglib2.0-bin pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
-    python3-gi gir1.2-glib-2.0)
+    python3-gi gir1.2-glib-2.0
+    kwin-wayland kwin-style-breeze plasma-wayland-protocols libwayland-bin libwayland-dev)
 
 missing_packages() {
     local p
