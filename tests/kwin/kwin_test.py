@@ -190,6 +190,12 @@ def run(program, fake_input, set_up, frames):
         s.move(x + w / 2, y + h / 2)
         time.sleep(0.2)
         environment = dict(set_up.environment, QT_LOGGING_RULES="number-race.fit.debug=true")
+        # Built with AddressSanitizer, the game still stops at a fault of
+        # memory, but the leak check at its end finds what Qt's Wayland plugin
+        # leaves of Wayland's client library and of Mesa's driver, unloaded by
+        # then, which no suppression can name. The other tests check leaks.
+        if "ASAN_OPTIONS" in os.environ or "LSAN_OPTIONS" in os.environ:
+            environment["ASAN_OPTIONS"] = ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))
         game = s.launch([program] + set_up.arguments, environment, log="game")
         passed = False
         try:
