@@ -94,6 +94,7 @@ class KWinSession:
         self.procs = []           # (name, Popen), in start order
         self.input = None
         self.start_seconds = None
+        self.kwin_version = None  # the major one: 5 or 6
 
     # ---------- life cycle ----------
     def __enter__(self):
@@ -158,7 +159,18 @@ class KWinSession:
                     # for any client, without a desktop file granting them.
                     KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1", KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")
         envfile = os.path.join(self.dir, "client.env")
-        argv = [kwin, "--virtual", "--xwayland", "--no-lockscreen", "--no-kactivities", "--socket", "wayland-nr",
+        # KWin's version from its package (the program answers none without a
+        # display): KWin 6 has no activities to leave out.
+        try:
+            version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "kwin-wayland"], capture_output=True,
+                                     text=True, timeout=30).stdout
+        except subprocess.TimeoutExpired:
+            raise SessionError("waited 30 s for dpkg-query to tell kwin-wayland's version") from None
+        if not version:
+            raise SessionError("kwin-wayland is not installed (dpkg-query told no version)")
+        self.kwin_version = int(version.split(":")[-1].split(".")[0])
+        argv = [kwin, "--virtual", "--xwayland", "--no-lockscreen"] + \
+            (["--no-kactivities"] if self.kwin_version < 6 else []) + ["--socket", "wayland-nr",
                 "--width", str(self.size[0]), "--height", str(self.size[1]),
                 "--scale", str(self.scale), "--output-count", str(self.outputs),
                 # One command line a program, which KWin splits as a shell would.
@@ -175,7 +187,7 @@ class KWinSession:
                 self.env[k] = cenv[k]
         # What Plasma's start tells the programs of its session.
         self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true",
-                        KDE_SESSION_VERSION="5", DESKTOP_SESSION="plasmawayland")
+                        KDE_SESSION_VERSION=str(self.kwin_version), DESKTOP_SESSION="plasmawayland")
         self._log("client env", {k: self.env.get(k) for k in ("WAYLAND_DISPLAY", "DISPLAY")})
         self._start_input()
         if self.desktop:

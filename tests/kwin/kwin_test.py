@@ -130,8 +130,7 @@ class KWinGame(Game):
 
     def step(self, step):
         if step == "locked":
-            # Alt+F4 (close), Meta+F… none of KWin's, F11 the game's own;
-            # with the global shortcuts off, the window's own handling counts.
+            # KWin's close key, which ends any other window, and F11.
             self.s.key("F4", modifiers=("LEFTALT",))
             time.sleep(0.3)
             self.s.key("F11")
