@@ -64,8 +64,11 @@ SET_UPS = [
     SetUp("4K board at 200 %, --fullscreen", 1, 2, 0, ["--fullscreen"], ("full", 0, 3.5556),
           ["click", "two fingers", ("f11", ("window", 0, 2)), ("f11", ("full", 0, 3.5556)), "race"]),
     SetUp("4K board at 200 %, a window", 1, 2, 0, [], ("window", 0, 2), ["click", "two fingers"]),
+    # The full screen where KWin puts a new window: on the pointer's output.
     SetUp("two outputs, the pointer on the first, --fullscreen", 2, 1, 0, ["--fullscreen"],
           ("full", 0, 1.7778), ["click"]),
+    SetUp("two 4K boards at 200 %, the pointer on the second, --fullscreen", 2, 2, 1, ["--fullscreen"],
+          ("full", 1, 3.5556), ["click", "two fingers"]),
     SetUp("two outputs, the pointer on the first, --screen 2 --fullscreen", 2, 1, 0,
           ["--screen", "2", "--fullscreen"], ("full", 1, 1.7778), ["click", "two fingers"]),
     # Where KWin places a new window: on the pointer's output.
@@ -78,13 +81,10 @@ SET_UPS = [
 ]
 
 # What the game does not yet do on KWin with Qt's Wayland plugin, run only
-# when named: Qt on Wayland knows no pointer, and KWin puts a new window on
-# the pointer's output but tells Qt so only once the window shows, after
-# the game has filled the output it thought it was on; --screen places no
-# window (Wayland lets no program place its windows); F10 opens no menu.
+# when named: --screen places no window (Wayland lets no program choose where
+# its window goes, and KWin puts it on the pointer's output); from the first
+# menu, ← opens no other (Help's About is out of the keyboard's reach).
 KNOWN_FAULTS = [
-    SetUp("two 4K boards at 200 %, the pointer on the second, --fullscreen", 2, 2, 1, ["--fullscreen"],
-          ("full", 1, 3.5556), ["click", "two fingers"]),
     SetUp("two outputs, the pointer on the first, --screen 2, a window", 2, 1, 0, ["--screen", "2"],
           ("window", 1, 1), ["click", ("f11", ("full", 1, 1.7778)), ("f11", ("window", 1, 1))]),
     SetUp("the About panel from the Help menu, by F10, on a laptop at 100 %", 1, 1, 0, ["--fullscreen"],
