@@ -442,12 +442,17 @@ debian)
     # tests that run nothing of Qt's (this script's, the compile in a
     # namespace) have run on this machine already, and so has the check of
     # the translations, whose .ts files are the form of this machine's lupdate.
+    # KWin 6's virtual outputs compose with OpenGL only on a GPU's render
+    # node, and without OpenGL KWin takes no screenshots: the KWin table runs
+    # against KWin 5.27 alone, and says so here.
     tree=$(debian_tree trixie "${build_packages[@]}" "${test_packages[@]}")
     echo "== Debian 13: building and testing the game against its Qt"
     tests/debian/in_tree.sh "$tree" sh -ec 'cd /src
         cmake -S . -B build-debian13 >/dev/null
         cmake --build build-debian13 --parallel "$(nproc)"
-        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace|translations_whole"
+        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace|translations_whole" \
+            --label-exclude kwin
+        echo "== Debian 13: the KWin table left out: KWin 6 composes without OpenGL here, and takes no screenshots"
         cd build-debian13 && rm -rf deb dist
         cpack -G DEB -B deb >cpack.log || { cat cpack.log >&2; exit 1; }
         mkdir dist && cp deb/*.deb dist/'
