@@ -5,6 +5,9 @@
 #include "screens.h"
 #include "translation.h"
 #include "window_system.h"
+#ifdef NUMBER_RACE_X11
+#include "x11_desktop_file.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -101,6 +104,9 @@ int main(int argc, char *argv[])
     platform::setUp();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
+#ifdef NUMBER_RACE_X11
+    nameDesktopFileOnX11();
+#endif
 
     if (!parser.parse(QApplication::arguments()))
         return usageError(parser.errorText());

@@ -78,6 +78,10 @@ SET_UPS = [
     # is, the teacher's key ends it.
     SetUp("a locked board at the very easy level on a 4K board at 200 %", 1, 2, 0,
           ["--kiosk", "--level", "very-easy"], ("full", 0, 3.5556), ["click", "locked", "click", "end lesson"]),
+    # Xwayland, for a user who asks for it: its window names the game's menu
+    # entry to Plasma.
+    SetUp("Xwayland chosen by the user, laptop at 100 %", 1, 1, 0, ["--fullscreen"], ("full", 0, 1.7778),
+          ["click", "two fingers"], {"QT_QPA_PLATFORM": "xcb"}),
 ]
 
 # What the game does not yet do on KWin with Qt's Wayland plugin, run only
@@ -164,7 +168,7 @@ class KWinGame(Game):
 
 
 def x11_desktop_file(session):
-    """_KDE_NET_WM_DESKTOP_FILE of the game's X11 window, or None without one."""
+    """_KDE_NET_WM_DESKTOP_FILE of the game's X11 window ("" when unset), or None without a window."""
     authority = os.environ.get("XAUTHORITY")
     os.environ["XAUTHORITY"] = session.env.get("XAUTHORITY", "")
     try:
@@ -203,8 +207,10 @@ def run(program, fake_input, set_up, frames):
             g.found = {"left": 1, "right": 1}
             g.expect_shows(set_up.shows)
             name = x11_desktop_file(s)
-            expect(name in (None, "number-race"),
-                   f"the X11 window names the desktop file {name!r}, not 'number-race'")
+            x11 = set_up.environment.get("QT_QPA_PLATFORM") == "xcb"
+            expect(name == "number-race" if x11 else name is None,
+                   f"the game's X11 window names the desktop file {name!r}, not 'number-race'" if x11 else
+                   f"the game has an X11 window (desktop file {name!r}), not Qt's Wayland one")
             for step in set_up.steps:
                 g.step(step)
             if set_up.steps[-1:] != ["end lesson"]:
