@@ -32,12 +32,15 @@ build_packages=(g++ make cmake qt6-base-dev qt6-base-private-dev qt6-wayland "${
 # Shell with Xwayland, GNOME's X settings (gsd-xsettings, read back with xrdb),
 # dconf and gsettings for their options, PipeWire and GStreamer for frames,
 # and GLib's Python bindings for their D-Bus: GNOME's own desktop, headless.
+# KWin with Breeze's title bars, and Wayland's client library, its scanner and
+# Plasma's protocols for the tests' fake input: KDE Plasma's, headless.
 test_packages=(xvfb python3 python3-xlib desktop-file-utils dpkg-dev file valgrind lintian appstream
     at-spi2-core dbus-daemon dbus-session-bus-common python3-pyatspi
     orca speech-dispatcher python3-speechd locales
     mutter gnome-shell xwayland gnome-settings-daemon x11-xserver-utils dconf-gsettings-backend gsettings-desktop-schemas
     libglib2.0-bin pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
-    python3-gi gir1.2-glib-2.0)
+    python3-gi gir1.2-glib-2.0
+    kwin-wayland kwin-style-breeze plasma-wayland-protocols libwayland-bin libwayland-dev)
 
 missing_packages() {
     local p
@@ -439,12 +442,17 @@ debian)
     # tests that run nothing of Qt's (this script's, the compile in a
     # namespace) have run on this machine already, and so has the check of
     # the translations, whose .ts files are the form of this machine's lupdate.
+    # KWin 6's virtual outputs compose with OpenGL only on a GPU's render
+    # node, and without OpenGL KWin takes no screenshots: the KWin table runs
+    # against KWin 5.27 alone, and says so here.
     tree=$(debian_tree trixie "${build_packages[@]}" "${test_packages[@]}")
     echo "== Debian 13: building and testing the game against its Qt"
     tests/debian/in_tree.sh "$tree" sh -ec 'cd /src
         cmake -S . -B build-debian13 >/dev/null
         cmake --build build-debian13 --parallel "$(nproc)"
-        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace|translations_whole"
+        ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace|translations_whole" \
+            --label-exclude kwin
+        echo "== Debian 13: the KWin table left out: KWin 6 composes without OpenGL here, and takes no screenshots"
         cd build-debian13 && rm -rf deb dist
         cpack -G DEB -B deb >cpack.log || { cat cpack.log >&2; exit 1; }
         mkdir dist && cp deb/*.deb dist/'

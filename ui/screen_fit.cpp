@@ -101,10 +101,14 @@ void ScreenFit::fillWherePlaced()
     // screen where the program asks, which knows no pointer: the window
     // comes first, and fills the monitor it was put on once it is there.
     m_placing = true;
+    m_presented = false;
     m_window->show();
     QWindow *handle = m_window->windowHandle();
     handle->installEventFilter(this);
-    connect(handle, &QWindow::screenChanged, this, &ScreenFit::fillOncePlaced);
+    m_placedOn = connect(handle, &QWindow::screenChanged, this, [this] {
+        m_presented = true;
+        fillOncePlaced();
+    });
 }
 
 void ScreenFit::fillOncePlaced()
@@ -123,10 +127,17 @@ void ScreenFit::fillOncePlaced()
         }
         if (handle->geometry() != handle->screen()->geometry())
             return;
+    } else if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !m_presented) {
+        // A Wayland desktop says which monitor it put the window on once the
+        // window shows there (KWin after the first frame, the primary screen
+        // until then), so the first exposure tells nothing. The next frame
+        // comes once the desktop has shown the first, having said where.
+        handle->requestUpdate();
+        return;
     }
     m_placing = false;
     handle->removeEventFilter(this);
-    disconnect(handle, &QWindow::screenChanged, this, &ScreenFit::fillOncePlaced);
+    disconnect(m_placedOn);
     // After Qt's own handling of the event, which paints the window.
     QMetaObject::invokeMethod(
         this, [this] { showFullScreenOn(m_window->screen()); }, Qt::QueuedConnection);
@@ -167,6 +178,11 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
     QWindow *handle = m_window->windowHandle();
     if (watched == handle) {
         const QEvent::Type type = event->type();
+        if (type == QEvent::UpdateRequest && m_placing && !m_presented) {
+            m_presented = true;
+            // After the events that came with the frame, the monitor's among them.
+            QMetaObject::invokeMethod(this, &ScreenFit::fillOncePlaced, Qt::QueuedConnection);
+        }
         if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
             fillOncePlaced();
         return false;

@@ -60,7 +60,8 @@ private:
     void scaleScreen(QScreen *filled);
     // The monitor the desktop puts the window on, filled once it is there.
     void fillWherePlaced();
-    // Once shown, and on X11 once full screen over a whole screen.
+    // Once shown (on Wayland once a frame has been on the screen), and on X11
+    // once full screen over a whole screen.
     void fillOncePlaced();
     // A rotated panel, a new resolution, a resized browser window, the board
     // unplugged and the window moved to another screen: the design fills
@@ -72,6 +73,8 @@ private:
     QSize m_designed;
     std::optional<ScreenScale> m_screenScale;  // the screen's own, while the window fills it
     bool m_placing = false;  // shown for the desktop to place, to fill where it did
+    bool m_presented = false;  // on Wayland, while placing: the desktop has shown a frame of it
+    QMetaObject::Connection m_placedOn;  // the window's news of its screen, while placing
     QPointer<QScreen> m_filled;
     QSize m_filledDevicePixels;  // the size of the screen it fills, when it last fitted
 };

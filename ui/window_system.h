@@ -17,6 +17,11 @@ bool waylandSession(const std::function<QByteArray(const char *name)> &variable)
 // bar unlike the desktop's, and in GNOME's default layout enlarges the full
 // screen of a monitor at 200 % twice too much. Through Xwayland GNOME
 // frames, places and scales the window as any other.
+// On KDE Plasma's Wayland session Qt's own choice, its Wayland plugin, serves
+// better: KWin enlarges an X11 window on a monitor at 200 % itself, and the
+// game blurs, where on Wayland it is sharp, full screen or not; KWin frames
+// and places it as any other. It cannot tell KWin which monitor it wants for
+// a window, only for the full screen.
 // Whoever names a plugin (QT_QPA_PLATFORM, -platform) gets that one, and a
 // session without Xwayland (no DISPLAY) Qt's own.
 QByteArray preferredPlatform(const std::function<QByteArray(const char *name)> &variable, int argc,
