@@ -6,9 +6,7 @@
 #include "screens.h"
 #include "translation.h"
 #include "window_system.h"
-#ifdef NUMBER_RACE_X11
 #include "x11_desktop_file.h"
-#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -111,9 +109,7 @@ int main(int argc, char *argv[])
     platform::setUp();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
-#ifdef NUMBER_RACE_X11
     nameDesktopFileOnX11();
-#endif
 
     // In English, as Qt's own errors beside it are.
     QString wrong;

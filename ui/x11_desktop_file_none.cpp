@@ -1,0 +1,4 @@
+#include "x11_desktop_file.h"
+
+// Where Qt has no X11 (Windows, the browser), there is no X11 window to name.
+void nameDesktopFileOnX11() {}
