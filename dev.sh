@@ -291,6 +291,13 @@ windows)
     out=build-windows
     # The tests' own Wine, with Liberation standing in for Arial and Times New Roman.
     export WINEPREFIX=$PWD/$out/wine WINEARCH=win64 WINEDEBUG=-all
+    # Every wait on Wine has a limit; one that runs out shows the prefix's processes.
+    # shellcheck source=tests/limits.sh
+    . tests/limits.sh
+    limits_saw() {
+        echo "  the processes of the Wine prefix:"
+        tests/windows/wine-processes.sh
+    }
     # Its programs start without address randomization, as the tests' do
     # (tests/windows/wine-run.sh says why): wineboot alone starts dozens.
     fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
@@ -299,11 +306,13 @@ windows)
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
         # No .NET or browser engine: nothing here needs them.
-        WINEDLLOVERRIDES="mscoree,mshtml=" "${fixed_layout[@]}" wineboot --init
+        WINEDLLOVERRIDES="mscoree,mshtml=" limited 300 "wineboot to make the Wine prefix" \
+            "${fixed_layout[@]}" wineboot --init
         for font in "Arial:Liberation Sans" "Times New Roman:Liberation Serif"; do
-            "${fixed_layout[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%:*}" /d "${font#*:}" /f >/dev/null
+            limited 60 "wine reg to map ${font%%:*}" "${fixed_layout[@]}" \
+                wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%:*}" /d "${font#*:}" /f >/dev/null
         done
-        wineserver --wait
+        limited 120 "the new prefix's Wine server to end" wineserver --wait
         touch "$WINEPREFIX/.fonts-mapped"
     fi
 
@@ -320,8 +329,10 @@ windows)
     # Wine's services start with its first program and outlive it, holding
     # that program's output open: started here, they hold no test's. They may
     # also have quit by themselves before the end, when --kill finds none.
-    at_exit "wineserver --kill 2>/dev/null; wineserver --wait 2>/dev/null"
-    "${fixed_layout[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1
+    at_exit "limited 30 'wineserver --kill to end the prefix'\\''s processes' sh -c 'exec wineserver --kill 2>/dev/null'
+        limited 30 'the prefix'\\''s Wine server to end' sh -c 'exec wineserver --wait 2>/dev/null'"
+    limited 120 "Wine's services to start (wine cmd /c exit)" \
+        sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - "${fixed_layout[@]}" wine cmd /c exit
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program
