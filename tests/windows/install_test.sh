@@ -61,7 +61,7 @@ sys.exit(0 if "--fullscreen".encode("utf-16-le") in link or b"--fullscreen" in l
     fail "the full-screen entry does not pass --fullscreen"
 fi
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\number-race'
-quiet_step 60 "reg to read the installed programs" "${wine[@]}" reg query "$uninstall_key" ||
+quiet_step 60 "reg's look at the installed programs" "${wine[@]}" reg query "$uninstall_key" ||
     fail "Windows does not list number-race under installed programs"
 
 # The installed program starts and plays, as the end-to-end check sees it.
@@ -85,17 +85,18 @@ rm -f "$held"
 step 60 "the silent uninstall" "${wine[@]}" "C:\\Program Files\\number-race\\Uninstall.exe" /S ||
     fail "the uninstaller ended with status $?"
 # It lets go a second after the uninstall has taken number-race.exe.
-wait_limited "$holder" 60 "hold_file.exe to let go of Uninstall.exe" || {
+wait_limited "$holder" 60 "hold_file.exe, which lets go of Uninstall.exe," || {
     status=$?
     ((status != 124)) || exit 1
     fail "hold_file.exe ended with status $status"
 }
-until_limited 60 "the uninstall to take Program Files\\number-race" test ! -e "$program_dir" || exit 1
-# Every process of the prefix has ended, the uninstaller's copy too.
-step 60 "Wine's server of the prefix to end with all its processes" env WINEPREFIX="$prefix" wineserver --wait
+# Its copy takes the Start menu folder last. (Wine's server, the test's own,
+# lasts until the test ends: nothing waits for it to end by itself.)
+gone() { [ ! -e "$program_dir" ] && [ ! -e "$start_menu" ]; }
+until_limited 60 "the uninstall to take Program Files\\number-race and the Start menu folder" gone || exit 1
 [ -e "$program_dir" ] && fail "Program Files\\number-race is still there: $(find "$program_dir" | head -5)"
 [ -e "$start_menu" ] && fail "the Start menu folder is still there"
-quiet_step 60 "reg to read the installed programs" "${wine[@]}" reg query "$uninstall_key" &&
+quiet_step 60 "reg's look at the installed programs" "${wine[@]}" reg query "$uninstall_key" &&
     fail "number-race is still listed under installed programs"
 
 ((failures == 0)) || exit 1
