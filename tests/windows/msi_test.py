@@ -23,6 +23,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import zipfile
 from pathlib import Path
 
@@ -48,24 +49,34 @@ class Stuck(Exception):
 def run(args, what, timeout, seen=None, check=False, capture_output=False, **popen_args):
     """subprocess.run(args), which must end within timeout seconds. Else the
     test stops with what it waited for and what it saw, before anything is
-    ended: what ran of Wine's (it may hold the output open after the command
-    itself has ended), and seen(), what the caller adds (a log's tail)."""
-    if capture_output:
-        popen_args.update(stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    with subprocess.Popen(args, **popen_args) as process:
+    ended: what ran of Wine's, and seen(), what the caller adds (a log's tail).
+
+    What it prints is captured in files, not pipes: Wine's services, which
+    the first program of a server starts, hold its output open for as long as
+    they run, and a pipe would not end before them."""
+    with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+        if capture_output:
+            popen_args.update(stdout=out_file, stderr=err_file)
+        process = subprocess.Popen(args, **popen_args)
         try:
-            out, err = process.communicate(timeout=timeout)
+            process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            state = ("it was still running" if process.poll() is None else
-                     f"it had ended (status {process.returncode}), but something still held its output open")
-            print(f"FAIL: waited {timeout:g} s for {what} to end; {state} ({' '.join(map(str, args))})",
+            print(f"FAIL: waited {timeout:g} s for {what} to end; it was still running ({' '.join(map(str, args))})",
                   file=sys.stderr)
             print("  the processes of the Wine prefix:", file=sys.stderr, flush=True)
             subprocess.run([str(WINE_PROCESSES)], stdout=sys.stderr, timeout=30)
             if seen is not None:
                 print(seen(), file=sys.stderr)
             process.kill()
+            process.wait()
             raise Stuck(what) from None
+        out = err = None
+        if capture_output:
+            out_file.seek(0)
+            err_file.seek(0)
+            out, err = out_file.read(), err_file.read()
+            if popen_args.get("text"):
+                out, err = out.decode(), err.decode()
     if check and process.returncode:
         raise subprocess.CalledProcessError(process.returncode, args, out, err)
     return subprocess.CompletedProcess(args, process.returncode, out, err)
@@ -220,6 +231,19 @@ class Wine:
         return self.unix_path(folder[1].strip()) / NAME if folder else None
 
 
+def restart_wine():
+    """Ends Wine's server and every program of the prefix; their next program
+    starts Wine's services afresh, on the X screen that it runs on. The new
+    server lasts until the test ends (fresh-wine.sh ends it), as the one
+    before: Debian's would end with the last program, and one that starts while
+    it shuts down keeps it and its services running for ever."""
+    run(["wineserver", "--kill"], "wineserver --kill", 30, stderr=subprocess.DEVNULL)
+    run(["wineserver", "--wait"], "the prefix's Wine server to end", 30, stderr=subprocess.DEVNULL)
+    # It holds no one's output: ctest would wait for its end.
+    run(["wineserver", "--persistent"], "a new Wine server to start", 30,
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def shortcut(path):
     """A Start menu entry's target, arguments and working folder, as lnkinfo reads them."""
     info = run(["lnkinfo", str(path)], "lnkinfo", 60, check=True, capture_output=True, text=True).stdout
@@ -265,13 +289,14 @@ def test_install(wine, msi, version, icon):
               f"the Apps icon {products[0].get('ProductIcon')} is not the game's")
 
     # The program that the entries start plays a race.
-    # Wine's services start afresh on the test's own X screen.
-    run(["wineserver", "--kill"], "wineserver --kill", 30, stderr=subprocess.DEVNULL)
-    run(["wineserver", "--wait"], "the prefix's Wine server to end", 30, stderr=subprocess.DEVNULL)
+    # Wine's services start afresh on the check's own X screen, and again
+    # after it, on the test's: that one is gone with the check.
+    restart_wine()
     env = dict(os.environ, E2E_TITLE_BAR="windows", E2E_SESSION="race", E2E_PATIENCE="3")
     played = run([str(E2E), *wine.command, PROGRAM], "the end-to-end check of the installed program", 180,
                  env=env, stdin=subprocess.DEVNULL)
     check(played.returncode == 0, "the installed program did not start and play a race")
+    restart_wine()
 
     check(wine.msiexec("/x", msi) == 0, "the silent uninstall failed")
     check_gone(wine)
