@@ -300,9 +300,12 @@ windows)
     }
     # A Wine server that lasts until it is ended, holding no one's output.
     # Debian's ends with the last program (-p0), and one that starts while
-    # it shuts down keeps it and its services running for ever.
+    # it shuts down keeps it and its services running for ever. Without
+    # address randomization, as the programs: some that Wine starts for
+    # others take the server's.
     start_wine() {
-        limited 30 "a Wine server to start" sh -c 'exec wineserver --persistent </dev/null >/dev/null 2>&1'
+        limited 30 "a Wine server to start" sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - \
+            "${fixed_layout[@]}" wineserver --persistent
     }
     end_wine() {  # --kill finds none when none has started
         local status=0

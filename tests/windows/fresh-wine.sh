@@ -25,8 +25,10 @@ end_wine() {
 }
 end_wine || exit 1
 # It holds no one's output: the test's would keep ctest waiting for its end.
-limited 30 "a Wine server for the test to start" \
-    sh -c 'exec wineserver --persistent </dev/null >/dev/null 2>&1' || exit 1
+# Without address randomization, as the programs (wine-run.sh says why):
+# some that Wine starts for others take the server's.
+limited 30 "a Wine server for the test to start" sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - \
+    setarch "$(uname -m)" --addr-no-randomize wineserver --persistent || exit 1
 "$@" &
 command=$!
 # A stop from outside (ctest's timeout) reaches the command, which ends the

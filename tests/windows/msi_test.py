@@ -239,8 +239,11 @@ def restart_wine():
     it shuts down keeps it and its services running for ever."""
     run(["wineserver", "--kill"], "wineserver --kill", 30, stderr=subprocess.DEVNULL)
     run(["wineserver", "--wait"], "the prefix's Wine server to end", 30, stderr=subprocess.DEVNULL)
-    # It holds no one's output: ctest would wait for its end.
-    run(["wineserver", "--persistent"], "a new Wine server to start", 30,
+    # It holds no one's output: ctest would wait for its end. Without address
+    # randomization, as the programs (wine-run.sh says why): some that Wine
+    # starts for others take the server's.
+    run(["setarch", os.uname().machine, "--addr-no-randomize", "wineserver", "--persistent"],
+        "a new Wine server to start", 30,
         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
