@@ -31,8 +31,8 @@ limited 30 "a Wine server for the test to start" sh -c 'exec "$@" </dev/null >/d
     setarch "$(uname -m)" --addr-no-randomize wineserver --persistent || exit 1
 "$@" &
 command=$!
-# A stop from outside (ctest's timeout) reaches the command, which ends the
-# program under test on the way out.
+# A stop from outside (Ctrl+C, a TERM) reaches the command, which ends the
+# program under test on the way out. (ctest's timeout kills with SIGKILL.)
 trap 'kill -TERM "$command" 2>/dev/null' TERM INT
 status=0
 wait "$command" || status=$?
