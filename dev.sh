@@ -328,6 +328,29 @@ windows)
     out=build-windows
     # The tests' own Wine, with Liberation standing in for Arial and Times New Roman.
     export WINEPREFIX=$PWD/$out/wine WINEARCH=win64 WINEDEBUG=-all
+    # Every wait on Wine has a limit; one that runs out shows the prefix's processes.
+    # shellcheck source=tests/limits.sh
+    . tests/limits.sh
+    limits_saw() {
+        echo "  the processes of the Wine prefix:"
+        tests/windows/wine-processes.sh
+    }
+    # A Wine server that lasts until it is ended, holding no one's output.
+    # Debian's ends with the last program (-p0), and one that starts while
+    # it shuts down keeps it and its services running for ever. Without
+    # address randomization, as the programs: some that Wine starts for
+    # others take the server's.
+    start_wine() {
+        limited 30 "a Wine server to start" sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - \
+            "${fixed_layout[@]}" wineserver --persistent
+    }
+    end_wine() {  # --kill finds none when none has started
+        local status=0
+        limited 30 "wineserver --kill to end the prefix's processes" sh -c 'exec wineserver --kill 2>/dev/null' ||
+            status=$?
+        ((status != 124)) || return 124
+        limited 30 "the prefix's Wine server to end" sh -c 'exec wineserver --wait 2>/dev/null'
+    }
     # Its programs start without address randomization, as the tests' do
     # (tests/windows/wine-run.sh says why): wineboot alone starts dozens.
     fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
@@ -335,12 +358,16 @@ windows)
         echo "== Windows: preparing the Wine prefix for the tests"
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
+        start_wine
         # No .NET or browser engine: nothing here needs them.
-        WINEDLLOVERRIDES="mscoree,mshtml=" "${fixed_layout[@]}" wineboot --init
+        WINEDLLOVERRIDES="mscoree,mshtml=" limited 300 "wineboot to make the Wine prefix" \
+            "${fixed_layout[@]}" wineboot --init
         for font in "Arial:Liberation Sans" "Times New Roman:Liberation Serif"; do
-            "${fixed_layout[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%:*}" /d "${font#*:}" /f >/dev/null
+            limited 60 "wine reg to map ${font%%:*}" "${fixed_layout[@]}" \
+                wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%:*}" /d "${font#*:}" /f >/dev/null
         done
-        wineserver --wait
+        # Its registry is written as the server ends.
+        end_wine
         touch "$WINEPREFIX/.fonts-mapped"
     fi
 
@@ -355,10 +382,13 @@ windows)
     echo "== Windows: testing under Wine"
     start_xvfb
     # Wine's services start with its first program and outlive it, holding
-    # that program's output open: started here, they hold no test's. They may
-    # also have quit by themselves before the end, when --kill finds none.
-    at_exit "wineserver --kill 2>/dev/null; wineserver --wait 2>/dev/null"
-    "${fixed_layout[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1
+    # that program's output open: started here, they hold no test's. The
+    # tests that start Wine afresh (fresh-wine.sh) end this server, and may
+    # leave none, when --kill finds none.
+    at_exit end_wine
+    start_wine
+    limited 120 "Wine's services to start (wine cmd /c exit)" \
+        sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - "${fixed_layout[@]}" wine cmd /c exit
     rm -rf "$out/dist"
     ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program

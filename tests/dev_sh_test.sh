@@ -23,8 +23,11 @@ trap cleanup EXIT
 # A checkout with dev.sh and what it reads, and a Qt "build" that is instant.
 # Its path has a space and a quote, as a teacher's folder may.
 checkout="$work/Mrs O'Brien's checkout"
-mkdir -p "$checkout/tests/web"
+mkdir -p "$checkout/tests/web" "$checkout/tests/windows"
 cp "$src/dev.sh" "$checkout/"
+# The waits with a limit, and what the Windows build's show when one runs out.
+cp "$src/tests/limits.sh" "$checkout/tests/"
+cp "$src/tests/windows/wine-processes.sh" "$checkout/tests/windows/"
 cp -r "$src/packaging" "$src/.ci" "$checkout/"
 # It takes STUB_QT_SECONDS, as a process findable by the marker.
 cat >"$checkout/packaging/qt/build-qt.sh" <<EOF
@@ -71,9 +74,18 @@ if [ "${STUB_WINESERVER_LINGERS:-1}" = 1 ] && ! kill -0 "$(cat "$pidfile" 2>/dev
     server wineserver </dev/null >/dev/null 2>&1 &
     echo $! >"$pidfile"
 fi'
-# As the real one: --kill fails when there is no server to kill.
+# As the real one: --kill fails when there is no server to kill; --persistent
+# starts one that lasts until it is ended (unless this run plays the server
+# that has already quit by the end).
 stub wineserver '
 pidfile=$WINEPREFIX/server.pid
+if [ "$1" = --persistent ]; then
+    if [ "${STUB_WINESERVER_LINGERS:-1}" = 1 ]; then
+        server wineserver </dev/null >/dev/null 2>&1 &
+        echo $! >"$pidfile"
+    fi
+    exit 0
+fi
 pid=$(cat "$pidfile" 2>/dev/null) || exit 1
 rm -f "$pidfile"
 case $1 in

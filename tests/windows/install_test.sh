@@ -5,6 +5,9 @@
 #   install_test.sh INSTALLER HOLD_FILE WINE_COMMAND...   (e.g. env WINEPREFIX=… wine)
 # HOLD_FILE: the tests' hold_file.exe.
 set -u
+here=$(dirname "$0")
+# shellcheck source=tests/limits.sh
+. "$here/../limits.sh"
 installer=$1
 hold_file=$2
 shift 2
@@ -23,7 +26,28 @@ program_dir="$drive/Program Files/number-race"
 start_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Найди все числа"
 shortcuts=("Найди все числа.lnk" "Найди все числа — во весь экран.lnk" "Uninstall.lnk")
 
-"${wine[@]}" "$installer" /S || fail "the installer ended with status $?"
+# When a wait runs out: what of Wine still ran, and what the uninstall had left.
+limits_saw() {
+    echo "  the processes of the Wine prefix:"
+    "$here/wine-processes.sh" "$prefix"
+    echo "  in Program Files\\number-race: $(find "$program_dir" -printf '%P ' 2>/dev/null || echo "nothing, it has gone")"
+}
+# A step with a limit; one that ran out of it ends the test, having said
+# what it saw.
+step() {  # step SECONDS WHAT COMMAND...
+    limited "$@"
+    local status=$?
+    ((status != 124)) || exit 1
+    return "$status"
+}
+# A step whose output nobody reads.
+quiet_step() {  # quiet_step SECONDS WHAT COMMAND...
+    local seconds=$1 what=$2
+    shift 2
+    step "$seconds" "$what" bash -c '"$@" >/dev/null 2>&1' - "$@"
+}
+
+step 120 "the silent install" "${wine[@]}" "$installer" /S || fail "the installer ended with status $?"
 [ -f "$program_dir/number-race.exe" ] || fail "no Program Files\\number-race\\number-race.exe"
 for link in "${shortcuts[@]}"; do
     [ -f "$start_menu/$link" ] || fail "no Start menu entry '$link'"
@@ -37,11 +61,12 @@ sys.exit(0 if "--fullscreen".encode("utf-16-le") in link or b"--fullscreen" in l
     fail "the full-screen entry does not pass --fullscreen"
 fi
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\number-race'
-"${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 || fail "Windows does not list number-race under installed programs"
+quiet_step 60 "reg's look at the installed programs" "${wine[@]}" reg query "$uninstall_key" ||
+    fail "Windows does not list number-race under installed programs"
 
 # The installed program starts and plays, as the end-to-end check sees it.
-E2E_TITLE_BAR=windows E2E_PATIENCE=3 "$(dirname "$0")/../e2e/run_e2e.sh" \
-    "${wine[@]}" "C:\\Program Files\\number-race\\number-race.exe" ||
+step 180 "the end-to-end check of the installed program" env E2E_TITLE_BAR=windows E2E_PATIENCE=3 \
+    "$here/../e2e/run_e2e.sh" "${wine[@]}" "C:\\Program Files\\number-race\\number-race.exe" ||
     fail "the installed program did not start and play"
 
 # The uninstaller copies itself away and returns at once, and the copy
@@ -49,27 +74,30 @@ E2E_TITLE_BAR=windows E2E_PATIENCE=3 "$(dirname "$0")/../e2e/run_e2e.sh" \
 # first copy now and then, still exiting, or a virus scanner. Here something
 # holds it until a second after the uninstall has taken the program.
 held=$(mktemp)
+trap 'rm -f "$held"' EXIT
 "${wine[@]}" "$hold_file" "C:\\Program Files\\number-race\\Uninstall.exe" \
     "C:\\Program Files\\number-race\\number-race.exe" >"$held" &
 holder=$!
-for _ in $(seq 300); do
-    if grep -q held "$held" || ! kill -0 $holder 2>/dev/null; then
-        break
-    fi
-    sleep 0.1
-done
+holds() { grep -q held "$held" || ! kill -0 "$holder" 2>/dev/null; }
+until_limited 30 "hold_file.exe to hold Uninstall.exe" holds || exit 1
 grep -q held "$held" || fail "hold_file.exe did not hold Uninstall.exe"
 rm -f "$held"
-"${wine[@]}" "C:\\Program Files\\number-race\\Uninstall.exe" /S || fail "the uninstaller ended with status $?"
-wait $holder || fail "hold_file.exe ended with status $?"
-for _ in $(seq 120); do
-    [ -e "$program_dir" ] || break
-    sleep 0.5
-done
-WINEPREFIX=$prefix wineserver --wait
+step 60 "the silent uninstall" "${wine[@]}" "C:\\Program Files\\number-race\\Uninstall.exe" /S ||
+    fail "the uninstaller ended with status $?"
+# It lets go a second after the uninstall has taken number-race.exe.
+wait_limited "$holder" 60 "hold_file.exe, which lets go of Uninstall.exe," || {
+    status=$?
+    ((status != 124)) || exit 1
+    fail "hold_file.exe ended with status $status"
+}
+# Its copy takes the Start menu folder last. (Wine's server, the test's own,
+# lasts until the test ends: nothing waits for it to end by itself.)
+gone() { [ ! -e "$program_dir" ] && [ ! -e "$start_menu" ]; }
+until_limited 60 "the uninstall to take Program Files\\number-race and the Start menu folder" gone || exit 1
 [ -e "$program_dir" ] && fail "Program Files\\number-race is still there: $(find "$program_dir" | head -5)"
 [ -e "$start_menu" ] && fail "the Start menu folder is still there"
-"${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 && fail "number-race is still listed under installed programs"
+quiet_step 60 "reg's look at the installed programs" "${wine[@]}" reg query "$uninstall_key" &&
+    fail "number-race is still listed under installed programs"
 
 ((failures == 0)) || exit 1
 echo "1 passed, 0 failed"

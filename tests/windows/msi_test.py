@@ -23,6 +23,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import zipfile
 from pathlib import Path
 
@@ -34,9 +35,51 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 # Where Windows Installer registers a per-machine product (per-user ones go
 # under HKCU), with the icon that Apps shows for it.
 PRODUCTS_KEY = r"HKLM\Software\Classes\Installer\Products"
-E2E = Path(__file__).resolve().parent.parent / "e2e" / "run_e2e.sh"
+HERE = Path(__file__).resolve().parent
+E2E = HERE.parent / "e2e" / "run_e2e.sh"
+WINE_PROCESSES = HERE / "wine-processes.sh"
 
 failures = []
+
+
+class Stuck(Exception):
+    """A wait that ran out: it has said what it waited for and what it saw."""
+
+
+def run(args, what, timeout, seen=None, check=False, capture_output=False, **popen_args):
+    """subprocess.run(args), which must end within timeout seconds. Else the
+    test stops with what it waited for and what it saw, before anything is
+    ended: what ran of Wine's, and seen(), what the caller adds (a log's tail).
+
+    What it prints is captured in files, not pipes: Wine's services, which
+    the first program of a server starts, hold its output open for as long as
+    they run, and a pipe would not end before them."""
+    with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+        if capture_output:
+            popen_args.update(stdout=out_file, stderr=err_file)
+        process = subprocess.Popen(args, **popen_args)
+        try:
+            process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            print(f"FAIL: waited {timeout:g} s for {what} to end; it was still running ({' '.join(map(str, args))})",
+                  file=sys.stderr)
+            print("  the processes of the Wine prefix:", file=sys.stderr, flush=True)
+            subprocess.run([str(WINE_PROCESSES)], stdout=sys.stderr, timeout=30)
+            if seen is not None:
+                print(seen(), file=sys.stderr)
+            process.kill()
+            process.wait()
+            raise Stuck(what) from None
+        out = err = None
+        if capture_output:
+            out_file.seek(0)
+            err_file.seek(0)
+            out, err = out_file.read(), err_file.read()
+            if popen_args.get("text"):
+                out, err = out.decode(), err.decode()
+    if check and process.returncode:
+        raise subprocess.CalledProcessError(process.returncode, args, out, err)
+    return subprocess.CompletedProcess(args, process.returncode, out, err)
 
 
 def check(condition, message):
@@ -47,7 +90,7 @@ def check(condition, message):
 
 
 def msiinfo(*args):
-    return subprocess.run(["msiinfo", *args], check=True, capture_output=True, text=True).stdout
+    return run(["msiinfo", *args], f"msiinfo {args[0]}", 60, check=True, capture_output=True, text=True).stdout
 
 
 def rows(msi, table):
@@ -86,7 +129,7 @@ def test_tables(msi, zip_path, work):
     # The exe that the MSI installs is the one in the ZIP (and the installer).
     extracted = work / "extracted"
     shutil.rmtree(extracted, ignore_errors=True)
-    subprocess.run(["msiextract", "-C", str(extracted), msi], check=True, capture_output=True)
+    run(["msiextract", "-C", str(extracted), msi], "msiextract", 60, check=True, capture_output=True)
     packed = list(extracted.rglob("number-race.exe"))
     if check(len(packed) == 1, f"the package holds {len(packed)} number-race.exe"):
         with zipfile.ZipFile(zip_path) as archive:
@@ -111,8 +154,8 @@ class Wine:
         self.work = work
         self.prefix = Path(os.environ["WINEPREFIX"])
 
-    def run(self, *args, **kwargs):
-        return subprocess.run([*self.command, *args], stdin=subprocess.DEVNULL, **kwargs)
+    def run(self, *args, timeout=60, seen=None, **kwargs):
+        return run([*self.command, *args], f"Wine's {args[0]}", timeout, seen, stdin=subprocess.DEVNULL, **kwargs)
 
     @staticmethod
     def windows_path(path):
@@ -127,7 +170,14 @@ class Wine:
         deployment tools run it; its status."""
         log = self.work / "msiexec.log"
         package = package if str(package).startswith("{") else self.windows_path(package)
-        status = self.run("msiexec", action, package, "/qn", "/l*v", self.windows_path(log), *properties).returncode
+        log.unlink(missing_ok=True)
+
+        def log_tail():
+            text = log.read_text(encoding="utf-8", errors="replace") if log.exists() else ""
+            return "  the end of msiexec's log:\n" + "\n".join("    " + line for line in text.splitlines()[-15:])
+
+        status = self.run("msiexec", action, package, "/qn", "/l*v", self.windows_path(log), *properties,
+                          timeout=120, seen=log_tail).returncode
         self.last_log = log.read_text(encoding="utf-8", errors="replace") if log.exists() else ""
         return status
 
@@ -181,9 +231,25 @@ class Wine:
         return self.unix_path(folder[1].strip()) / NAME if folder else None
 
 
+def restart_wine():
+    """Ends Wine's server and every program of the prefix; their next program
+    starts Wine's services afresh, on the X screen that it runs on. The new
+    server lasts until the test ends (fresh-wine.sh ends it), as the one
+    before: Debian's would end with the last program, and one that starts while
+    it shuts down keeps it and its services running for ever."""
+    run(["wineserver", "--kill"], "wineserver --kill", 30, stderr=subprocess.DEVNULL)
+    run(["wineserver", "--wait"], "the prefix's Wine server to end", 30, stderr=subprocess.DEVNULL)
+    # It holds no one's output: ctest would wait for its end. Without address
+    # randomization, as the programs (wine-run.sh says why): some that Wine
+    # starts for others take the server's.
+    run(["setarch", os.uname().machine, "--addr-no-randomize", "wineserver", "--persistent"],
+        "a new Wine server to start", 30,
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def shortcut(path):
     """A Start menu entry's target, arguments and working folder, as lnkinfo reads them."""
-    info = subprocess.run(["lnkinfo", str(path)], check=True, capture_output=True, text=True).stdout
+    info = run(["lnkinfo", str(path)], "lnkinfo", 60, check=True, capture_output=True, text=True).stdout
     fields = dict(re.findall(r"^\t(Local path|Command line arguments|Working directory)\t*: (.*)$", info, re.M))
     return fields.get("Local path"), fields.get("Command line arguments", ""), fields.get("Working directory")
 
@@ -226,12 +292,14 @@ def test_install(wine, msi, version, icon):
               f"the Apps icon {products[0].get('ProductIcon')} is not the game's")
 
     # The program that the entries start plays a race.
-    # Wine's services start afresh on the test's own X screen.
-    subprocess.run(["wineserver", "--kill"], stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "--wait"], stderr=subprocess.DEVNULL)
+    # Wine's services start afresh on the check's own X screen, and again
+    # after it, on the test's: that one is gone with the check.
+    restart_wine()
     env = dict(os.environ, E2E_TITLE_BAR="windows", E2E_SESSION="race", E2E_PATIENCE="3")
-    played = subprocess.run([str(E2E), *wine.command, PROGRAM], env=env, stdin=subprocess.DEVNULL)
+    played = run([str(E2E), *wine.command, PROGRAM], "the end-to-end check of the installed program", 180,
+                 env=env, stdin=subprocess.DEVNULL)
     check(played.returncode == 0, "the installed program did not start and play a race")
+    restart_wine()
 
     check(wine.msiexec("/x", msi) == 0, "the silent uninstall failed")
     check_gone(wine)
@@ -271,10 +339,11 @@ def test_upgrade(wine, msi, version, cpack, cpack_config):
     marker = f"rebuilt as {next_version}"
     mark = wine.work / "mark.cmake"
     mark.write_text(f'file(APPEND "${{CPACK_TEMPORARY_DIRECTORY}}/number-race.exe" "{marker}")\n')
-    subprocess.run([cpack, "-G", "External", "--config", cpack_config, "-B", str(newer),
-                    "-D", f"CPACK_PACKAGE_VERSION={next_version}",
-                    "-D", f"CPACK_PACKAGE_FILE_NAME=number-race-{next_version}-win64",
-                    "-D", f"CPACK_PRE_BUILD_SCRIPTS={mark}"], check=True, stdout=subprocess.DEVNULL)
+    run([cpack, "-G", "External", "--config", cpack_config, "-B", str(newer),
+         "-D", f"CPACK_PACKAGE_VERSION={next_version}",
+         "-D", f"CPACK_PACKAGE_FILE_NAME=number-race-{next_version}-win64",
+         "-D", f"CPACK_PRE_BUILD_SCRIPTS={mark}"], f"CPack to pack {next_version}", 180,
+        check=True, stdout=subprocess.DEVNULL)
     newer_msi = newer / f"number-race-{next_version}-win64.msi"
     newer_exe = next(newer.glob("_CPack_Packages/*/External/*/number-race.exe")).read_bytes()
     check(newer_exe.endswith(marker.encode()), "the rebuilt exe is not marked")
@@ -309,17 +378,19 @@ def main():
         print(f"FAIL: no package at {args.msi}; ./dev.sh windows makes it", file=sys.stderr)
         return 1
     args.work.mkdir(parents=True, exist_ok=True)
-    version = {row[0]: row[1] for row in rows(args.msi, "Property")}["ProductVersion"]
-
-    if args.suite == "tables":
-        test_tables(args.msi, args.zip, args.work)
-    else:
-        wine = Wine(wine_command, args.work)
-        wine.remove_leftovers()
-        if args.suite == "install":
-            test_install(wine, args.msi, version, args.icon)
+    try:
+        version = {row[0]: row[1] for row in rows(args.msi, "Property")}["ProductVersion"]
+        if args.suite == "tables":
+            test_tables(args.msi, args.zip, args.work)
         else:
-            test_upgrade(wine, args.msi, version, *args.cpack)
+            wine = Wine(wine_command, args.work)
+            wine.remove_leftovers()
+            if args.suite == "install":
+                test_install(wine, args.msi, version, args.icon)
+            else:
+                test_upgrade(wine, args.msi, version, *args.cpack)
+    except Stuck as stuck:
+        failures.append(f"waited too long for {stuck}")
 
     if failures:
         print(f"{len(failures)} check(s) failed", file=sys.stderr)
