@@ -23,12 +23,19 @@ end_wine() {
     (($? != 124)) || return 1
     limited 30 "the prefix's Wine server to end" sh -c 'exec wineserver --wait 2>/dev/null'
 }
+# dev.sh runs the tests on a server that lasts: the tests after this one,
+# which start no Wine of their own, get such a one again at its end.
+lasting=false
+! "$here/wine-processes.sh" | grep -q 'wineserver.* --persistent' || lasting=true
+start_wine() {
+    limited 30 "$1" sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - \
+        setarch "$(uname -m)" --addr-no-randomize wineserver --persistent
+}
 end_wine || exit 1
 # It holds no one's output: the test's would keep ctest waiting for its end.
 # Without address randomization, as the programs (wine-run.sh says why):
 # some that Wine starts for others take the server's.
-limited 30 "a Wine server for the test to start" sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - \
-    setarch "$(uname -m)" --addr-no-randomize wineserver --persistent || exit 1
+start_wine "a Wine server for the test to start" || exit 1
 "$@" &
 command=$!
 # A stop from outside (Ctrl+C, a TERM) reaches the command, which ends the
@@ -41,4 +48,7 @@ while kill -0 "$command" 2>/dev/null; do
     wait "$command" || status=$?
 done
 end_wine || exit 1
+if $lasting; then
+    start_wine "a lasting Wine server for the tests after this one to start" || exit 1
+fi
 exit "$status"
