@@ -12,6 +12,8 @@
 #   dev_sh_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(realpath "${1:?usage: dev_sh_test.sh SOURCE_DIR}")
+# shellcheck source=limits.sh
+. "$src/tests/limits.sh"
 work=$(mktemp -d)
 marker=nr-dev-sh-test-$$
 cleanup() {
@@ -25,6 +27,7 @@ trap cleanup EXIT
 checkout="$work/Mrs O'Brien's checkout"
 mkdir -p "$checkout/tests/web"
 cp "$src/dev.sh" "$checkout/"
+cp "$src/tests/limits.sh" "$checkout/tests/"
 cp -r "$src/packaging" "$src/.ci" "$checkout/"
 # It takes STUB_QT_SECONDS, as a process findable by the marker.
 cat >"$checkout/packaging/qt/build-qt.sh" <<EOF
@@ -148,7 +151,7 @@ for c in "${cases[@]}"; do
     rm -rf "$out/dist" "$web/dist"
     git_tree "${tree/-/none}"
     status=0
-    env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
+    limited 120 "./dev.sh $command" env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
         STUB_CTEST_STATUS="${ctest_status/-/0}" STUB_WINESERVER_LINGERS="${lingers/-/1}" \
         STUB_GAME_STATUS="${game_status/-/0}" \
         "$checkout/dev.sh" "$command" </dev/null >"$work/log" 2>&1 || status=$?
@@ -204,7 +207,7 @@ for r in "${rebuilds[@]}"; do
             echo "# changed" >>"$checkout/$file"
         fi
         git_tree clean
-        env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
+        limited 120 "./dev.sh $command" env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
             "$checkout/dev.sh" "$command" </dev/null >"$work/log" 2>&1 || true
         counts+=("$(builds "$command")")
     done
@@ -227,7 +230,7 @@ done
 statuses=()
 for pid in "${pids[@]}"; do
     status=0
-    wait "$pid" || status=$?
+    wait_limited "$pid" 120 "./dev.sh qt windows" || status=$?
     statuses+=("$status")
 done
 if [ "${statuses[*]}" != "0 0" ] || [ "$(builds windows)" != 1 ]; then
@@ -264,7 +267,7 @@ for r in "${runs[@]}"; do
     rm -rf "$work/cache" "$out/dist" "$web/dist"
     git_tree clean
     status=0
-    env -u DISPLAY PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" STUB_CTEST_STATUS="$ctest_status" \
+    limited 120 ".ci/run" env -u DISPLAY PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" STUB_CTEST_STATUS="$ctest_status" \
         STUB_QT_SECONDS=$((ctest_status ? 600 : 1)) STUB_QT_FAILS="${qt/-/}" \
         "$checkout/.ci/run" </dev/null >"$work/log" 2>&1 || status=$?
     # The background's group is told to stop as the run ends.

@@ -19,8 +19,11 @@ mkdir -p "$2"
 rm -f "$log"
 
 source=$(cd "$here/../.." && pwd)
+# shellcheck source=../limits.sh
+. "$here/../limits.sh"
 
-E2E_PATIENCE=15 E2E_SESSION=race "$here/run_e2e.sh" \
+# Within CTest's limit for the test, so that the message comes.
+E2E_PATIENCE=15 E2E_SESSION=race limited 570 "the whole race under valgrind" "$here/run_e2e.sh" \
     valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
     --num-callers=40 --child-silent-after-fork=yes --fullpath-after="$source/" --log-file="$log" "$program"
 status=$?

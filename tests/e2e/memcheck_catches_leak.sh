@@ -14,7 +14,9 @@ source=$(cd "$here/../.." && pwd)
 log=$2/deliberate-leak.log
 command -v valgrind >/dev/null || { echo "FAIL: valgrind not found (Debian package valgrind)" >&2; exit 1; }
 mkdir -p "$2"
-QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+# shellcheck source=../limits.sh
+. "$here/../limits.sh"
+QT_QPA_PLATFORM=offscreen limited 270 "the leaking program under valgrind" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
     --num-callers=40 --fullpath-after="$source/" --log-file="$log" "$1" || {
     echo "FAIL: the leaking program failed under valgrind; see $log" >&2
     exit 1
