@@ -79,7 +79,9 @@ public:
     void waitUntilShown() const
     {
         if (!QTest::qWaitForWindowExposed(m_form.get()))
-            qFatal("the window was never shown");
+            qFatal("waited 5 s for the window to be exposed; saw: visible %d, native window %s, on %s",
+                   m_form->isVisible(), m_form->windowHandle() ? "yes" : "none",
+                   m_form->screen() ? qPrintable(m_form->screen()->name()) : "no screen");
         // Whatever the screen still has to say about scale and place comes
         // now, and the window is drawn at its final scale.
         QCoreApplication::processEvents();
@@ -113,7 +115,9 @@ public:
             return std::none_of(labels.begin(), labels.end(), [](const PictureLabel *l) { return l->preparing(); });
         };
         if (!QTest::qWaitFor(idle, 5000))
-            qFatal("the pictures were never drawn");
+            qFatal("waited 5 s for the pictures to be drawn; saw %lld of %lld labels still preparing theirs",
+                   qlonglong(std::count_if(labels.begin(), labels.end(), [](const PictureLabel *l) { return l->preparing(); })),
+                   qlonglong(labels.size()));
     }
 
     // Every widget anew: a repaint of the window alone keeps what its opaque
