@@ -38,7 +38,7 @@ gi.require_version("GLib", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from limits import log_tail, run, tail  # noqa: E402
+import limits  # noqa: E402
 
 BTN_LEFT = 272
 KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F4": 62, "F10": 68,
@@ -163,7 +163,7 @@ class MutterSession:
 
         # 2. settings before mutter reads them (dconf-service is bus-activated)
         feats = "['scale-monitor-framebuffer']" if self.scale_monitor_framebuffer else "[]"
-        run(["gsettings", "set", "org.gnome.mutter", "experimental-features", feats], 30,
+        limits.run(["gsettings", "set", "org.gnome.mutter", "experimental-features", feats], 30,
             "gsettings to set mutter's experimental features", env=base, check=True)
 
         # 3. PipeWire + WirePlumber on the same bus
@@ -347,7 +347,7 @@ class MutterSession:
 
     def _log_tail(self, name):
         # The session's folder goes with it: the log itself, not where it was.
-        return log_tail(os.path.join(self.dir, name + ".log"), 20)
+        return limits.log_tail(os.path.join(self.dir, name + ".log"), 20)
 
     # ---------- monitors ----------
     def display_state(self):
@@ -396,7 +396,7 @@ class MutterSession:
 
     def x_dpi(self):
         """Xft.dpi in the X resources, as X11 programs read it, or None."""
-        out = run(["xrdb", "-query"], 10, "xrdb to list the X resources", env=self.env,
+        out = limits.run(["xrdb", "-query"], 10, "xrdb to list the X resources", env=self.env,
                   capture_output=True, text=True).stdout
         for line in out.splitlines():
             name, _, value = line.partition(":")
@@ -541,7 +541,7 @@ class MutterSession:
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         except subprocess.TimeoutExpired as e:
             raise SessionError(f"waited {timeout} s for a frame of monitor {monitor} (PipeWire node {node}); saw "
-                               f"GStreamer say: {tail((e.stderr or b'').decode(errors='replace')) or 'nothing'}; "
+                               f"GStreamer say: {limits.tail((e.stderr or b'').decode(errors='replace')) or 'nothing'}; "
                                f"{self._log_tail('mutter')}") from None
         except subprocess.CalledProcessError as e:
             raise SessionError(f"no frame from monitor {monitor} (node {node}): "
