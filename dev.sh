@@ -265,7 +265,7 @@ start_xvfb() {  # start_xvfb [WIDTHxHEIGHTxDEPTH]
     at_exit "rm -f $display_file"
     Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$display_file" >"$display_file.log" 2>&1 &
     xvfb_pid=$!
-    at_exit "kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null; rm -f $display_file.log"
+    at_exit "kill $xvfb_pid 2>/dev/null; wait_limited $xvfb_pid 10 Xvfb; rm -f $display_file.log"
     # Xvfb writes its display number once it takes connections.
     xvfb_told() { [ -s "$display_file" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
     until_limited 30 "Xvfb to tell its display number" xvfb_told 2>/dev/null || true

@@ -6,11 +6,11 @@
 #   limited SECONDS WHAT COMMAND...
 # WHAT names what was waited for, as in "waited 60 s for WHAT".
 limited() {
-    local seconds=$1 what=$2 status
+    local seconds=$1 what=$2 status=0
     shift 2
     # --kill-after: a Windows program under Wine may ignore the first signal.
-    timeout --kill-after=10 "$seconds" "$@"
-    status=$?
+    # The status is kept, not failed on: under set -e the message must come.
+    timeout --kill-after=10 "$seconds" "$@" || status=$?
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
         echo "FAIL: waited $seconds s for $what; it was still running ($*)" >&2
     fi

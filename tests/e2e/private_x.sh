@@ -19,11 +19,11 @@ xvfb_pid=
 session_pid=
 cleanup() {
     if [ -n "$session_pid" ]; then
-        kill "$session_pid"
+        kill "$session_pid" 2>/dev/null
         wait_limited "$session_pid" 10 "the session, told to stop,"
     fi
     if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid"
+        kill "$xvfb_pid" 2>/dev/null
         wait_limited "$xvfb_pid" 10 "Xvfb, told to stop,"
     fi
     rm -rf "$work"
