@@ -346,7 +346,8 @@ export class Game {
                 }
             }
             if (state === 'error' || Date.now() > until)
-                throw new Error(`waited ${timeout / 1000} s for the game to show its boards; saw: page state ${state}, `
+                throw new Error((state === 'error' ? 'the game failed to start'
+                                 : `waited ${timeout / 1000} s for the game to show its boards`) + `; saw: page state ${state}, `
                                 + `the cells' colour ${box ? `over ${box.width} x ${box.height} px` : 'nowhere'}, `
                                 + `script errors ${await this.errors().catch(() => '?')}`);
             await sleep(100);
