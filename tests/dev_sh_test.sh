@@ -64,7 +64,8 @@ stub nice 'mkdir -p "$NUMBER_RACE_CACHE" && echo "$*" >>"$NUMBER_RACE_CACHE/lowe
 stub ctest 'exit "${STUB_CTEST_STATUS:-0}"'
 # A long-lived server, as Xvfb and Wine's server are, findable by the marker.
 stub server "exec -a $marker-\$1 sleep 600"
-stub Xvfb 'echo 99 >&3; exec server xvfb'
+stub Xvfb '[ -z "${STUB_XVFB_FAILS:-}" ] || { echo "Fatal server error: no screens found" >&2; exit 1; }
+echo 99 >&3; exec server xvfb'
 # Wine's first program starts its server, which lingers after it, unless this
 # run plays the server that has already quit by the end.
 stub wine '
@@ -250,6 +251,23 @@ PATH="$qtbin:$PATH" "$src/packaging/qt/build-qt.sh" windows "$work/qt-from-binnm
 if ! grep -qx -- '-qq qt6-base=6.4.2+dfsg-10' <(sed -n 's/^source //p' "$work/apt-get.log" 2>/dev/null); then
     echo "FAIL build-qt.sh asked apt for another source than qt6-base=6.4.2+dfsg-10:"
     sed 's/^/    /' "$work/apt-get.log" "$work/log"
+    failures=$((failures + 1))
+fi
+others=$((others + 1))
+
+# An X server that does not start: ./dev.sh web fails, says what it saw,
+# and leaves no file of its own behind.
+mkdir -p "$work/tmp"
+git_tree clean
+status=0
+limited 120 "./dev.sh web" env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" TMPDIR="$work/tmp" STUB_XVFB_FAILS=1 \
+    "$checkout/dev.sh" web </dev/null >"$work/log" 2>&1 || status=$?
+left=$(ls -A "$work/tmp")
+if [ "$status" = 0 ] || ! grep -q 'waited .* for Xvfb' "$work/log" || ! grep -q 'no screens found' "$work/log" ||
+    [ -n "$left" ]; then
+    echo "FAIL ./dev.sh web with an X server that does not start: exited $status, left ${left:-nothing} in TMPDIR;" \
+        "its output:"
+    sed 's/^/    /' "$work/log"
     failures=$((failures + 1))
 fi
 others=$((others + 1))
