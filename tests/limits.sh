@@ -27,7 +27,10 @@ wait_limited() {
         if ((SECONDS >= deadline)); then
             echo "FAIL: waited $seconds s for $what (pid $pid) to end; it was still running:" >&2
             ps -o pid=,stat=,etime=,args= --pid "$pid" --ppid "$pid" >&2 2>/dev/null
+            # Asked to end first; made to, if it does not within 10 s.
             kill "$pid" 2>/dev/null
+            for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null && sleep 0.1; done
+            kill -KILL "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
             return 124
         fi
