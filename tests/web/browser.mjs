@@ -184,8 +184,13 @@ export function servedBrowser(engine) {
         shared.browser = await launch(engine);
     });
     after(async () => {
-        await shared.browser?.close();
-        await shared.server?.close();
+        // The server too, when the browser fails to close: else it keeps
+        // node, and the test, running.
+        try {
+            await shared.browser?.close();
+        } finally {
+            await shared.server?.close();
+        }
     });
     return shared;
 }
