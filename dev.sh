@@ -17,6 +17,8 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")"
+# shellcheck source=tests/limits.sh
+. tests/limits.sh
 
 # qt6-wayland: the window on a Wayland desktop; qt6-base-private-dev: Qt's
 # per-screen scale for the full-screen start; qt6-l10n-tools and
@@ -58,15 +60,15 @@ install_missing() {
     # brought some of these already.
     mkdir -p "$cache"
     exec {lock}>"$cache/install.lock"
-    flock "$lock"
+    wait_lock "$lock" 3600 "$cache/install.lock" "another ./dev.sh installing packages"
     mapfile -t missing < <(missing_packages "$@")
     ((${#missing[@]})) || { exec {lock}>&-; return 0; }
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
+    limited 1200 "apt-get update" "${sudo[@]}" apt-get update -qq
     # Waits for another apt that holds the lock rather than failing at once.
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    DEBIAN_FRONTEND=noninteractive limited 3600 "apt-get install" "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         -o DPkg::Lock::Timeout=600 "${missing[@]}"
     exec {lock}>&-
 }
@@ -90,14 +92,24 @@ web_packages=("${web_qt_packages[@]}" "${translation_packages[@]}" brotli fontto
 
 cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
 
+# Takes the lock on the open file FD, waiting at most SECONDS for whoever
+# holds it; then fails, saying who held it.
+wait_lock() {  # wait_lock FD SECONDS FILE WHAT
+    flock -w "$2" "$1" && return
+    echo "FAIL: waited $2 s for $4 to let go of $3; it was held by:" >&2
+    lslocks --noheadings -o PID,COMMAND,PATH 2>/dev/null | grep -F "$3" >&2 || echo "    (no one it can tell)" >&2
+    exit 1
+}
+
 # Holds PATH.lock, a thing of the cache being made, until the caller closes
-# $cache_lock: a second asker for the same thing waits for the first's.
+# $cache_lock: a second asker for the same thing waits for the first's. A
+# static Qt takes an hour or two on a small machine.
 lock_cached() {  # lock_cached PATH WHAT
     mkdir -p "$cache"
     exec {cache_lock}>"$1.lock"
     if ! flock -n "$cache_lock"; then
         echo "== $2: waiting for the one already being made" >&2
-        flock "$cache_lock"
+        wait_lock "$cache_lock" 14400 "$1.lock" "the $2 being made"
     fi
 }
 
@@ -154,11 +166,11 @@ debian_tree() {  # debian_tree SUITE [PACKAGE…]
         # In a mount namespace of its own: debootstrap mounts /proc and /sys
         # in the tree, which a kill must not leave behind on this machine.
         rm -rf --one-file-system "$tree.new"
-        unshare --mount --propagation private -- \
+        limited 3600 "debootstrap of Debian $suite" unshare --mount --propagation private -- \
             debootstrap --variant=minbase "$suite" "$tree.new" "$debian_mirror" >"$tree.log" 2>&1 ||
             { tail -n 20 "$tree.log" >&2; exit 1; }
         if (($#)); then
-            tests/debian/in_tree.sh "$tree.new" sh -c 'apt-get update -qq &&
+            limited 3600 "the packages of Debian $suite's tree" tests/debian/in_tree.sh "$tree.new" sh -c 'apt-get update -qq &&
                 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" &&
                 apt-get clean' - "$@" >>"$tree.log" 2>&1 || { tail -n 20 "$tree.log" >&2; exit 1; }
         fi
@@ -287,16 +299,20 @@ project_version() {  # project_version DIR
 start_xvfb() {  # start_xvfb [WIDTHxHEIGHTxDEPTH]
     local display_file
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    at_exit "rm -f $display_file"
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$display_file" >"$display_file.log" 2>&1 &
     xvfb_pid=$!
-    at_exit "kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null"
-    for _ in $(seq 100); do
-        [ -s "$display_file" ] && break
-        sleep 0.1
-    done
-    [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    at_exit "kill $xvfb_pid 2>/dev/null; wait_limited $xvfb_pid 10 Xvfb; rm -f $display_file.log"
+    # Xvfb writes its display number once it takes connections.
+    xvfb_told() { [ -s "$display_file" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+    until_limited 30 "Xvfb to tell its display number" xvfb_told 2>/dev/null || true
+    if [ ! -s "$display_file" ]; then
+        echo "FAIL: waited up to 30 s for Xvfb to tell its display number; saw it" \
+            "$(kill -0 "$xvfb_pid" 2>/dev/null && echo still running || echo end), and its output:" >&2
+        cat "$display_file.log" >&2
+        exit 1
+    fi
     export DISPLAY=:$(cat "$display_file")
-    rm -f "$display_file"
 }
 
 case "${1:-}" in
@@ -419,7 +435,7 @@ web)
     # The browser driver, from npm, as its lock file says; it brings no browser.
     if [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
         echo "== Web: installing the browser driver"
-        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+        (cd tests/web && limited 1200 "npm ci" npm ci --no-audit --no-fund --loglevel=error)
     fi
     echo "== Web: testing in Chromium, Firefox and WebKit"
     # Room for the tests' largest window, 1280 x 800 CSS pixels at two device

@@ -18,6 +18,7 @@ const top = Number(process.argv[5] ?? 25);
 process.env.NUMBER_RACE_SITE = site;
 const { serve, launch, Game } = await import('../tests/web/browser.mjs');
 const { watchDraws, inPage } = await import('./web_frames.mjs');
+const { withLimit } = await import('../tests/web/limits.mjs');
 
 // Notes when each step of the start ends, in the page's clock, without
 // touching the page: the compiler's and the instantiation's promises, the
@@ -126,7 +127,8 @@ async function open(browser, url, rate, profiled) {
     const game = new Game(await browser.open(url, {
         width: 1280, height: 800, init: inPage(watchDraws, steps),
         async beforeLoad(session) {
-            cdp = session;
+            // A profile of a slowed-down start is large: minutes, not forever.
+            cdp = { send: (method, params) => withLimit(session.send(method, params), 300000, `Chromium's ${method}`) };
             await cdp.send('Emulation.setCPUThrottlingRate', { rate });
             if (profiled) {
                 await cdp.send('Profiler.enable');

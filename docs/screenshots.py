@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from game_window import (ABOUT_COLOUR, ABOUT_RECT, BANNERS, CELL, CELL_COLOUR, CLIENT_H, CLIENT_W,  # noqa: E402
                          FOUND_COLOUR, HINT_COLOUR, LOST_COLOUR, TITLE, WINDOW_COLOUR, cell_origin,
                          client_origin, touch_point)
+from limits import LimitError  # noqa: E402
 from xdriver import Display, DriverError, Xvfb, hex_colour, wait_until  # noqa: E402
 
 
@@ -37,8 +38,8 @@ class Session:
 
     def expect_colour(self, what, point, colour, timeout=5.0):
         if not wait_until(lambda: self.x.pixel(*point) == colour, timeout):
-            raise StepFailed(f"{what}: expected {hex_colour(colour)} at {point}, "
-                             f"seen {hex_colour(self.x.pixel(*point))}")
+            raise StepFailed(f"waited {timeout:g} s for {what}: {hex_colour(colour)} at {point}; "
+                             f"saw {hex_colour(self.x.pixel(*point))}")
 
     def cell_corner(self, side, n):
         return cell_origin(self.client, side, n)
@@ -144,7 +145,7 @@ def take_english(server, x, program, outdir):
             # The last touch is handled once its number is green.
             cx, cy = s.cell_corner("right", 17)
             if not wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(cx, cy, CELL, CELL).pixels()), 3.0):
-                raise StepFailed("the right 17 did not turn green")
+                raise StepFailed(f"waited 3 s for the right 17 to turn green; saw no {hex_colour(FOUND_COLOUR)} in its cell")
             s.save("english.png")
         with step("close the English window"):
             status = x.close_and_wait(s.win, proc, 10)
@@ -157,10 +158,11 @@ def take_full_screen(server, x, program, outdir):
         with step("start the program full screen"):
             win = x.find_window(TITLE, process=proc)
             if not wait_until(lambda: x.window_rect(win) == (0, 0, x.screen_width, x.screen_height), 5.0):
-                raise StepFailed(f"the window does not cover the screen: {x.window_rect(win)}")
+                raise StepFailed(f"waited 5 s for the window to cover the screen; saw it at {x.window_rect(win)}")
             # The corner of the screen, and the enlarged left 2's cell.
             if not wait_until(lambda: x.pixel(0, x.screen_height - 1) == WINDOW_COLOUR, 5.0):
-                raise StepFailed("the screen's corner is not in the window colour")
+                raise StepFailed(f"waited 5 s for the screen's corner in {hex_colour(WINDOW_COLOUR)}; "
+                                 f"saw {hex_colour(x.pixel(0, x.screen_height - 1))}")
         with step("a touch on the enlarged board"):
             menu_bar = 19  # Qt's on X at scale 1, enlarged with the rest
             factor = x.screen_height / (CLIENT_H + menu_bar)
@@ -170,7 +172,8 @@ def take_full_screen(server, x, program, outdir):
             x.click(*centre)
             if not wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(
                     centre[0] - 20, centre[1] - 40, 40, 40).pixels()), 3.0):
-                raise StepFailed(f"the enlarged 2 at {centre} did not turn green")
+                raise StepFailed(f"waited 3 s for the enlarged 2 at {centre} to turn green; "
+                                 f"saw no {hex_colour(FOUND_COLOUR)} around it")
             x.image(0, 0, x.screen_width, x.screen_height).save_png(os.path.join(outdir, "full-screen.png"))
         with step("close the full-screen window"):
             status = x.close_and_wait(win, proc, 10)
@@ -189,7 +192,7 @@ def main(argv):
             take_english(server, x, argv[1], argv[2])
         with Xvfb(1920, 1080) as server, Display(server.name) as x:
             take_full_screen(server, x, argv[1], argv[2])
-    except (StepFailed, DriverError, OSError) as e:
+    except (StepFailed, DriverError, LimitError, OSError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1
     return 0

@@ -80,7 +80,9 @@ public:
     void waitUntilShown() const
     {
         if (!QTest::qWaitForWindowExposed(m_form.get()))
-            qFatal("the window was never shown");
+            qFatal("waited 5 s for the window to be exposed; saw: visible %d, native window %s, on %s",
+                   m_form->isVisible(), m_form->windowHandle() ? "yes" : "none",
+                   m_form->screen() ? qPrintable(m_form->screen()->name()) : "no screen");
         // Whatever the screen still has to say about scale and place comes
         // now, and the window is drawn at its final scale.
         QCoreApplication::processEvents();

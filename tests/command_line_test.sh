@@ -7,6 +7,8 @@
 # with --windows only the answers to bad arguments (status 2, on stderr) are
 # checked, on the display that the tests run on.
 set -u
+# shellcheck source=limits.sh
+. "$(dirname "$0")/limits.sh"
 windows=false
 platform=offscreen
 if [ "${1:-}" = --windows ]; then
@@ -100,7 +102,7 @@ for c in "${cases[@]}"; do
     fi
     run+=(LANG="${locale:-C.UTF-8}")
     # shellcheck disable=SC2086  # the arguments are split on purpose
-    "${run[@]}" timeout 60 "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
+    limited 60 "number-race $args to end" "${run[@]}" "${program[@]}" $args >"$work/stdout" 2>"$work/stderr"
     got=$?
     # Windows ends its lines with CR LF.
     sed -i 's/\r$//' "$work/stdout" "$work/stderr"

@@ -12,6 +12,8 @@
 #   dev_sh_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(realpath "${1:?usage: dev_sh_test.sh SOURCE_DIR}")
+# shellcheck source=limits.sh
+. "$src/tests/limits.sh"
 work=$(mktemp -d)
 marker=nr-dev-sh-test-$$
 cleanup() {
@@ -65,7 +67,8 @@ stub nice 'mkdir -p "$NUMBER_RACE_CACHE" && echo "$*" >>"$NUMBER_RACE_CACHE/lowe
 stub ctest 'exit "${STUB_CTEST_STATUS:-0}"'
 # A long-lived server, as Xvfb and Wine's server are, findable by the marker.
 stub server "exec -a $marker-\$1 sleep 600"
-stub Xvfb 'echo 99 >&3; exec server xvfb'
+stub Xvfb '[ -z "${STUB_XVFB_FAILS:-}" ] || { echo "Fatal server error: no screens found" >&2; exit 1; }
+echo 99 >&3; exec server xvfb'
 # Wine's first program starts its server, which lingers after it, unless this
 # run plays the server that has already quit by the end.
 stub wine '
@@ -161,7 +164,7 @@ for c in "${cases[@]}"; do
     rm -rf "$out/dist" "$web/dist"
     git_tree "${tree/-/none}"
     status=0
-    env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
+    limited 120 "./dev.sh $command" env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
         STUB_CTEST_STATUS="${ctest_status/-/0}" STUB_WINESERVER_LINGERS="${lingers/-/1}" \
         STUB_GAME_STATUS="${game_status/-/0}" \
         "$checkout/dev.sh" "$command" </dev/null >"$work/log" 2>&1 || status=$?
@@ -217,7 +220,7 @@ for r in "${rebuilds[@]}"; do
             echo "# changed" >>"$checkout/$file"
         fi
         git_tree clean
-        env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
+        limited 120 "./dev.sh $command" env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" DISPLAY=:99 \
             "$checkout/dev.sh" "$command" </dev/null >"$work/log" 2>&1 || true
         counts+=("$(builds "$command")")
     done
@@ -240,7 +243,7 @@ done
 statuses=()
 for pid in "${pids[@]}"; do
     status=0
-    wait "$pid" || status=$?
+    wait_limited "$pid" 120 "./dev.sh qt windows" || status=$?
     statuses+=("$status")
 done
 if [ "${statuses[*]}" != "0 0" ] || [ "$(builds windows)" != 1 ]; then
@@ -291,7 +294,7 @@ for m in "${mirrors[@]}"; do
     rm -rf "$work/cache"
     [ "$expected_mirror" != none ] || mv "$apt/sources.list.d/debian.sources" "$work/debian.sources"
     status=0
-    env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" NUMBER_RACE_APT_DIR="$apt" \
+    limited 120 "./dev.sh debian trees" env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" NUMBER_RACE_APT_DIR="$apt" \
         NUMBER_RACE_DEBIAN_MIRROR="${named/-/}" "$checkout/dev.sh" debian trees </dev/null >"$work/log" 2>&1 || status=$?
     [ "$expected_mirror" != none ] || mv "$work/debian.sources" "$apt/sources.list.d/debian.sources"
     used=$( (sort -u "$work/cache/mirrors" 2>/dev/null || true) | tr '\n' ' ')
@@ -307,6 +310,23 @@ for m in "${mirrors[@]}"; do
     others=$((others + 1))
 done
 
+# An X server that does not start: ./dev.sh web fails, says what it saw,
+# and leaves no file of its own behind.
+mkdir -p "$work/tmp"
+git_tree clean
+status=0
+limited 120 "./dev.sh web" env PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" TMPDIR="$work/tmp" STUB_XVFB_FAILS=1 \
+    "$checkout/dev.sh" web </dev/null >"$work/log" 2>&1 || status=$?
+left=$(ls -A "$work/tmp")
+if [ "$status" = 0 ] || ! grep -q 'waited .* for Xvfb' "$work/log" || ! grep -q 'no screens found' "$work/log" ||
+    [ -n "$left" ]; then
+    echo "FAIL ./dev.sh web with an X server that does not start: exited $status, left ${left:-nothing} in TMPDIR;" \
+        "its output:"
+    sed 's/^/    /' "$work/log"
+    failures=$((failures + 1))
+fi
+others=$((others + 1))
+
 # CI's run: it passes when all passes; when a step fails it fails, and the
 # Qt builds it started in the background stop with it; a Qt whose build
 # failed in the background is not built a second time.
@@ -320,7 +340,7 @@ for r in "${runs[@]}"; do
     rm -rf "$work/cache" "$out/dist" "$web/dist"
     git_tree clean
     status=0
-    env -u DISPLAY PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" STUB_CTEST_STATUS="$ctest_status" \
+    limited 120 ".ci/run" env -u DISPLAY PATH="$bin:$PATH" NUMBER_RACE_CACHE="$work/cache" STUB_CTEST_STATUS="$ctest_status" \
         STUB_QT_SECONDS=$((ctest_status ? 600 : 1)) STUB_QT_FAILS="${qt/-/}" \
         "$checkout/.ci/run" </dev/null >"$work/log" 2>&1 || status=$?
     # The background's group is told to stop as the run ends.

@@ -212,8 +212,10 @@ void FullScreenTest::scaledMenuIsHitAndExitEndsTheProgram()
     const bool ended = testing_window::eventLoopEndsAfter([&] {
         QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {},
                           bar->mapTo(f.get(), entry.center()));
-        if (!QTest::qWaitFor([file] { return file->windowHandle() && file->windowHandle()->isExposed(); }))
+        if (!QTest::qWaitFor([file] { return file->windowHandle() && file->windowHandle()->isExposed(); })) {
+            qWarning("waited 5 s for the File menu to open; saw: %s", testing_window::shownState(file).constData());
             return;
+        }
         auto *exit = f->findChild<QAction *>("MenuItem3");
         QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {}, file->actionGeometry(exit).center());
     });

@@ -22,8 +22,11 @@ import xml.etree.ElementTree as ET
 def up_to_date(lupdate, source_list, options, ts, work):
     copy = os.path.join(work, os.path.basename(ts))
     shutil.copyfile(ts, copy)
-    run = subprocess.run([lupdate, *options, '-silent', '@' + source_list, '-ts', copy],
-                         capture_output=True, text=True)
+    try:
+        run = subprocess.run([lupdate, *options, '-silent', '@' + source_list, '-ts', copy],
+                             capture_output=True, text=True, timeout=300)
+    except subprocess.TimeoutExpired as e:
+        return [f'waited 300 s for lupdate on {os.path.basename(ts)}; saw: {e.stderr or "nothing on its stderr"}']
     if run.returncode != 0:
         return [f'lupdate failed ({run.returncode}): {run.stderr}']
     with open(ts, encoding='utf-8') as f:

@@ -65,6 +65,22 @@ inline bool eventLoopEndsAfter(const std::function<void()> &action)
     return QApplication::exec() == 0 && !timedOut;
 }
 
+// What a wait for a window or menu to show saw of it instead, for its message.
+inline QByteArray shownState(const QWidget *widget)
+{
+    const QWindow *handle = widget->windowHandle();
+    const QWidget *popup = QApplication::activePopupWidget();
+    const QRect at = widget->geometry();
+    return QStringLiteral("visible %1, native window %2, exposed %3, at %4,%5 %6x%7 on %8; active popup %9")
+        .arg(widget->isVisible())
+        .arg(handle ? "yes" : "none")
+        .arg(handle && handle->isExposed())
+        .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+        .arg(widget->screen() ? widget->screen()->name() : QStringLiteral("no screen"))
+        .arg(popup ? popup->objectName() : QStringLiteral("none"))
+        .toLocal8Bit();
+}
+
 // Touch devices, registered with Qt for the rest of the run: one of each kind is enough.
 inline QPointingDevice *touchScreen()
 {
@@ -137,7 +153,7 @@ public:
     void waitUntilShown() const
     {
         if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("the window was never shown");
+            qFatal("waited 5 s for the window to be exposed; saw: %s", shownState(form.get()).constData());
     }
 
     template <typename T = QWidget>
@@ -253,7 +269,8 @@ public:
     static void waitUntilOpen(QMenu *menu)
     {
         if (!QTest::qWaitFor([menu] { return menu->windowHandle() && menu->windowHandle()->isExposed(); }))
-            qFatal("menu %s did not open", qPrintable(menu->objectName()));
+            qFatal("waited 5 s for menu %s to open; saw: %s", qPrintable(menu->objectName()),
+                   shownState(menu).constData());
     }
 
 private:

@@ -34,6 +34,8 @@ from gi.repository import Gio, GLib  # noqa: E402
 
 import pyatspi  # noqa: E402
 
+from limits import LimitError, stop_process  # noqa: E402
+
 CAPTION = "Найди все числа от 2 до 50"
 PLAYERS = ("Игрок 1", "Игрок 2")
 WON, LOST = "Вы выиграли", "Вы проиграли"
@@ -75,6 +77,20 @@ def pump(until=None, timeout=PATIENCE):
     return until is None
 
 
+def wait_for(until, what, seen):
+    """pump(until), failing with what was waited for and seen() if it never holds."""
+    if not pump(until):
+        raise Failure("waited %g s for %s; saw: %s" % (PATIENCE, what, seen()))
+
+
+def names(root, role):
+    """The names of the objects of a role below root, for a message."""
+    try:
+        return repr([o.name for o in below(root) if o.getRole() == role])
+    except GLib.Error as e:
+        return "a tree that could not be read (%s)" % e.message
+
+
 def start_accessibility_bus():
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -82,14 +98,16 @@ def start_accessibility_bus():
     def owned():
         reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                               "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
-                              GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
+                              GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 10000, None)
         return reply.unpack()[0]
 
-    check(pump(owned), "the accessibility bus did not start")
+    wait_for(owned, "at-spi-bus-launcher to own org.a11y.Bus",
+             lambda: "no owner; the launcher %s" % ("running" if launcher.poll() is None
+                                                      else "ended with status %s" % launcher.returncode))
     # What a screen reader sets when it starts; applications read it when they start.
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, -1, None)
+                  None, Gio.DBusCallFlags.NONE, 10000, None)
     return launcher
 
 
@@ -208,7 +226,7 @@ def find(root, role, name):
         found = lookup(root, role, name)
         return found is not None
 
-    check(pump(there), "no %s named %r in the tree" % (role, name))
+    wait_for(there, "a %s named %r in the tree" % (role, name), lambda: "the %ss %s" % (role, names(root, role)))
     return found
 
 
@@ -233,16 +251,18 @@ def find_app(name):
         desktop = pyatspi.Registry.getDesktop(0)
         return any(app is not None and app.name == name for app in desktop)
 
-    check(pump(found), "the program never appeared on the accessibility bus")
+    wait_for(found, "the program %r on the accessibility bus" % name,
+             lambda: "the programs %r" % [app and app.name for app in pyatspi.Registry.getDesktop(0)])
     return next(app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == name)
 
 
 def open_about(root, heard):
     click(find(root, pyatspi.ROLE_MENU_ITEM, "Справка"))
     # The open menu is a window of its own, beside the main window.
-    check(pump(lambda: lookup(root, pyatspi.ROLE_MENU_ITEM, ABOUT) is not None), "the Help menu has no About entry")
+    wait_for(lambda: lookup(root, pyatspi.ROLE_MENU_ITEM, ABOUT) is not None, "the Help menu's About entry",
+             lambda: "the menu items %s" % names(root, pyatspi.ROLE_MENU_ITEM))
     entry = find(root, pyatspi.ROLE_MENU_ITEM, ABOUT)
-    check(pump(lambda: showing(entry)), "the Help menu did not open")
+    wait_for(lambda: showing(entry), "the Help menu to open", lambda: "its About entry %s" % entry.getState().getStates())
     click(entry)
     heard.take([("focus", pyatspi.ROLE_PUSH_BUTTON, "OK")], "opening the About panel")
 
@@ -252,10 +272,12 @@ def session(program):
     app = subprocess.Popen([program])
     try:
         root = find_app("number-race")
-        check(pump(lambda: lookup(root, pyatspi.ROLE_FRAME, CAPTION)), "no window %r" % CAPTION)
+        wait_for(lambda: lookup(root, pyatspi.ROLE_FRAME, CAPTION), "a window %r" % CAPTION,
+                 lambda: "the windows %s" % names(root, pyatspi.ROLE_FRAME))
         frame = find(root, pyatspi.ROLE_FRAME, CAPTION)
-        check(pump(lambda: showing(frame) and lookup(frame, pyatspi.ROLE_LABEL, "Игрок 1: 2")),
-              "the window never showed")
+        wait_for(lambda: showing(frame) and lookup(frame, pyatspi.ROLE_LABEL, "Игрок 1: 2"),
+                 "the window to show with the left 2",
+                 lambda: "the window's states %s" % frame.getState().getStates())
         pump(timeout=0.5)
         heard.events.clear()
 
@@ -319,17 +341,12 @@ def session(program):
             open_about(root, heard)
             check(showing(panel), "the About panel is not showing")
             press(key)
-            check(pump(lambda: not showing(panel)), "%s did not close the About panel" % key)
+            wait_for(lambda: not showing(panel), "%s to close the About panel" % key,
+                     lambda: "the panel %s" % panel.getState().getStates())
             heard.take([("focus", pyatspi.ROLE_FRAME, CAPTION)], "closing the About panel with " + key)
         check(app.poll() is None, "the program ended by itself (status %s)" % app.returncode)
     finally:
-        if app.poll() is None:
-            app.terminate()
-        try:
-            app.wait(timeout=PATIENCE)
-        except subprocess.TimeoutExpired:
-            app.kill()
-            app.wait()
+        stop_process(app, PATIENCE)
 
 
 def main():
@@ -343,12 +360,11 @@ def main():
     launcher = start_accessibility_bus()
     try:
         session(sys.argv[1])
-    except Failure as failure:
+    except (Failure, LimitError) as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
         return 1
     finally:
-        launcher.terminate()
-        launcher.wait()
+        stop_process(launcher)
     print("PASS: the tree, the newest numbers found, both results and the About panel reach the screen reader")
     return 0
 

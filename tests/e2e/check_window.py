@@ -23,6 +23,7 @@ import sys
 
 from game_window import BANNERS, BOARD_TOP, BOARDS, CELL, CELL_COLOUR, HINT_COLOUR, PITCH, CLIENT_H, CLIENT_W, \
     FOUND_COLOUR, LOST_COLOUR, TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
+from limits import LimitError
 from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until
 
 # Slow runs (under valgrind) stretch every wait by this factor.
@@ -107,8 +108,8 @@ def check_window(server, x, command):
 
         try:
             status = x.close_and_wait(win, proc, 10.0 * PATIENCE)
-        except DriverError:
-            raise CheckFailed("the program was still running 10 s after WM_DELETE_WINDOW") from None
+        except DriverError as e:
+            raise CheckFailed(f"after WM_DELETE_WINDOW: {e}") from None
         expect(status == 0, f"exit status after WM_DELETE_WINDOW: expected 0, seen {status}")
         return f"window {w}x{h} at {left},{top}, the left 2 turned green when clicked, closed with status 0"
 
@@ -218,7 +219,7 @@ def main(argv):
         else:
             with Xvfb(1024, 768) as server, Display(server.name) as x:
                 summary = check_window(server, x, command)
-    except (CheckFailed, DriverError, OSError) as e:
+    except (CheckFailed, DriverError, LimitError, OSError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         return 1
     print(f"PASS: {summary}")

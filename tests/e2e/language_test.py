@@ -19,10 +19,10 @@ English one. The locales are made for the run, from Debian's locales source.
 
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
+from limits import run
 from xdriver import Display, DriverError, Xvfb
 
 PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
@@ -51,8 +51,8 @@ def make_locales(folder, cases):
     names = {value for _, locale, _, _ in cases for key, value in locale.items() if key in ("LANG", "LC_ALL")}
     for name in names - {"C.UTF-8"}:
         language, charset = name.split(".")
-        subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(folder, name)],
-                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        run(["localedef", "-i", language, "-f", charset, os.path.join(folder, name)], 120, f"the locale {name}",
+            check=True, capture_output=True)
 
 
 def main(argv):

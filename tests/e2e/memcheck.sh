@@ -24,7 +24,12 @@ need_debug_info "$program"
 mkdir -p "$2"
 rm -f "$log"
 
-E2E_PATIENCE=15 E2E_SESSION=race "$here/run_e2e.sh" "${memcheck[@]}" "$program"
+# shellcheck source=../limits.sh
+. "$here/../limits.sh"
+
+# Within CTest's limit for the test, so that the message comes.
+E2E_PATIENCE=15 E2E_SESSION=race limited 570 "the whole race under valgrind" "$here/run_e2e.sh" \
+    "${memcheck[@]}" "$program"
 status=$?
 
 failures=0

@@ -17,7 +17,9 @@ log=$2/deliberate-leak.log
 command -v valgrind >/dev/null || { echo "FAIL: valgrind not found (Debian package valgrind)" >&2; exit 1; }
 need_debug_info "$1"
 mkdir -p "$2"
-QT_QPA_PLATFORM=offscreen "${memcheck[@]}" "$1" || {
+# shellcheck source=../limits.sh
+. "$here/../limits.sh"
+QT_QPA_PLATFORM=offscreen limited 270 "the leaking program under valgrind" "${memcheck[@]}" "$1" || {
     echo "FAIL: the leaking program failed under valgrind; see $log" >&2
     exit 1
 }

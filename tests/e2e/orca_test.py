@@ -15,13 +15,13 @@ ORCA_PACE sets the presses a second during the race (5 unless told).
 import datetime
 import os
 import re
-import signal
 import subprocess
 import sys
 import time
 
 from Xlib import X
 
+from limits import LimitError, log_tail, stop_process
 from xdriver import Display, DriverError, wait_until
 from game_window import TITLE, client_origin, touch_point
 from atspi_test import Failure, check, start_accessibility_bus
@@ -143,19 +143,15 @@ def start_speech(env):
         env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(WORK, "speechd.err"), "w"))
     socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
     check(wait_until(lambda: os.path.exists(socket) or server.poll() is not None, 10) and server.poll() is None,
-          "speech-dispatcher did not start: %s" % open(os.path.join(WORK, "speechd.err")).read())
+          "waited 10 s for speech-dispatcher's socket %s; saw it %s; %s"
+          % (socket, "running" if server.poll() is None else "end with status %s" % server.returncode,
+             log_tail(os.path.join(WORK, "speechd.err"))))
     return server
 
 
-def stop(process, timeout=10):
-    if process is None or process.poll() is not None:
-        return
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+def stop(process):
+    if process is not None:
+        stop_process(process)
 
 
 def report(spoken, origin):
@@ -284,9 +280,9 @@ def session(program):
         # Orca greets once its speech works, and hands the greeting on to
         # speech-dispatcher: else its log would tell what no one could hear.
         check(log.wait_spoken(lambda text: True, 0, 20),
-              "Orca said nothing within 20 s; its output:\n%s" % open(os.path.join(WORK, "orca.out")).read())
+              "waited 20 s for Orca's first words; saw none; %s" % log_tail(os.path.join(WORK, "orca.out")))
         check(wait_until(lambda: any(line.startswith("SPEECH DISPATCHER: Speaking") for _, line in log.lines()), 5),
-              "Orca's speech did not reach speech-dispatcher; its log ends:\n%s"
+              "waited 5 s for Orca's speech to reach speech-dispatcher; saw its log end:\n%s"
               % "\n".join(line for _, line in log.lines()[-30:]))
 
         app = subprocess.Popen([program], env=env)
@@ -298,7 +294,7 @@ def session(program):
         x.dpy.sync()
         # Orca reads the window as it gets the focus; then it is ready for it.
         check(log.wait_spoken(lambda text: TITLE in text, 0, 15),
-              "Orca never read the window %r; it said:\n%s" % (TITLE, report(log.spoken(), now())))
+              "waited 15 s for Orca to read the window %r; saw it say:\n%s" % (TITLE, report(log.spoken(), now())))
         time.sleep(1.0)
 
         faults = []
@@ -357,12 +353,11 @@ def main():
     launcher = start_accessibility_bus()
     try:
         session(sys.argv[1])
-    except (Failure, DriverError) as failure:
+    except (Failure, DriverError, LimitError) as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
         return 1
     finally:
-        launcher.terminate()
-        launcher.wait()
+        stop_process(launcher)
     print("PASS: Orca spoke every count in time, both results once, the level and the About panel")
     return 0
 

@@ -1,7 +1,11 @@
 # Sourced by the screen reader tests' runners, which set $test (the test's
 # name for messages) first: need(), a work folder $work, a private Xvfb whose
 # display number start_xvfb puts in $display, and the end of both, and of the
-# session the runner keeps in $session_pid, however the runner ends.
+# session the runner keeps in $session_pid, however the runner ends; and the
+# waits with a limit of limits.sh.
+
+# shellcheck source=../limits.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../limits.sh"
 
 need() {  # need COMMAND PACKAGE
     if ! command -v "$1" >/dev/null 2>&1; then
@@ -16,11 +20,11 @@ session_pid=
 cleanup() {
     if [ -n "$session_pid" ]; then
         kill "$session_pid" 2>/dev/null
-        wait "$session_pid" 2>/dev/null
+        wait_limited "$session_pid" 10 "the session, told to stop,"
     fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
+        wait_limited "$xvfb_pid" 10 "Xvfb, told to stop,"
     fi
     rm -rf "$work"
 }
@@ -46,7 +50,8 @@ start_xvfb() {
         sleep 0.1
     done
     if [ -z "$display" ]; then
-        echo "FAIL: Xvfb did not start within 10 s; its output:" >&2
+        echo "FAIL: waited 10 s for Xvfb to tell its display number; saw it $(kill -0 "$xvfb_pid" 2>/dev/null &&
+            echo running || echo end), and its output:" >&2
         cat "$work/xvfb.log" >&2
         exit 1
     fi

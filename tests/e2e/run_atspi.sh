@@ -47,7 +47,8 @@ env -u WAYLAND_DISPLAY -u SESSION_MANAGER -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_
     NO_AT_BRIDGE=1 LANGUAGE=ru \
     dbus-run-session -- "$python" "$here/atspi_test.py" "$program" &
 session_pid=$!
-wait "$session_pid"
+# Within CTest's limit for the test, so that the message comes.
+wait_limited "$session_pid" 110 "the screen reader test in its D-Bus session"
 status=$?
 session_pid=
 exit "$status"

@@ -97,7 +97,8 @@ env -u WAYLAND_DISPLAY -u SESSION_MANAGER -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_
     ORCA_WORK="$work" \
     dbus-run-session -- "$python" "$here/orca_test.py" "$program" &
 session_pid=$!
-wait "$session_pid"
+# Within CTest's limit for the test, so that the message comes.
+wait_limited "$session_pid" 280 "the Orca test in its D-Bus session"
 status=$?
 session_pid=
 if [ -n "${ORCA_KEEP_LOG:-}" ] && [ -f "$work/orca-debug.log" ]; then

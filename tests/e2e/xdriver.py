@@ -28,6 +28,8 @@ from Xlib import display as xdisplay
 from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
+from limits import LimitError, stop_process, wait_process
+
 
 class DriverError(Exception):
     """Something the X server or the program under test did not do as expected."""
@@ -46,9 +48,9 @@ def wait_until(condition, timeout, interval=0.05):
 def wait_exit(process, timeout):
     """The exit status of process (a Popen), which must end within timeout seconds."""
     try:
-        return process.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        raise DriverError(f"the program was still running {timeout:g} s later") from None
+        return wait_process(process, timeout, "the program")
+    except LimitError as e:
+        raise DriverError(str(e)) from None
 
 
 def hex_colour(rgb):
@@ -103,7 +105,8 @@ class Xvfb:
                 number += chunk
         if not number.strip().isdigit():
             with open(log_path, errors="replace") as log:
-                raise DriverError(f"Xvfb did not start within {self.timeout:g} s; its output:\n{log.read()}")
+                raise DriverError(f"waited {self.timeout:g} s for Xvfb to take connections; saw its display "
+                                  f"number {number!r}, its output:\n{log.read()}")
         self.name = ":" + number.strip().decode()
         os.mkdir(os.path.join(self._dir, "runtime"), 0o700)
 
@@ -138,16 +141,11 @@ class Xvfb:
         finally:
             if process.poll() is None:
                 process.kill()
-                process.wait()
+                wait_process(process, 10, f"{argv[0]}, killed,")
 
     def __exit__(self, *exc):
         if self._process is not None:
-            self._process.terminate()
-            try:
-                self._process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
+            stop_process(self._process)
             self._process = None
         if self._dir is not None:
             shutil.rmtree(self._dir, ignore_errors=True)
@@ -283,8 +281,8 @@ class Display:
         found = wait_until(look, timeout)
         if not found:
             titles = ", ".join(repr(t) for t in sorted(seen)) or "none"
-            raise DriverError(f"expected a viewable window titled {title!r} within {timeout:g} s; "
-                              f"window titles seen: {titles}")
+            raise DriverError(f"waited {timeout:g} s for a viewable window titled {title!r}; "
+                              f"saw windows titled: {titles}")
         return found
 
     def window_rect(self, win):

@@ -15,7 +15,6 @@ Shell (org.gnome.Shell.Introspect) which program each window belongs to.
 import glob
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -26,6 +25,7 @@ sys.path.insert(0, os.path.join(_HERE, "..", "e2e"))
 from gi.repository import GLib  # noqa: E402
 
 from game_window import TITLE  # noqa: E402
+from limits import LimitError, run, stop_process  # noqa: E402
 from mutter_session import MutterSession  # noqa: E402
 
 PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
@@ -51,11 +51,20 @@ def desktop_entry(path):
     return keys
 
 
-def shell_windows(session):
+def all_windows(session):
     reply = session.bus.call_sync("org.gnome.Shell.Introspect", "/org/gnome/Shell/Introspect",
                                   "org.gnome.Shell.Introspect", "GetWindows", None,
                                   GLib.VariantType("(a{ta{sv}})"), 0, 10000, None)
-    return [w for w in reply.unpack()[0].values() if w.get("title") == TITLE]
+    return list(reply.unpack()[0].values())
+
+
+def shell_windows(session):
+    return [w for w in all_windows(session) if w.get("title") == TITLE]
+
+
+def titles(session):
+    """What the Shell lists, for a message."""
+    return repr([w.get("title") for w in all_windows(session)])
 
 
 def main():
@@ -66,7 +75,7 @@ def main():
     deb = debs[0]
     failures = []
     with tempfile.TemporaryDirectory(prefix="number-race-installed-") as root:
-        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        run(["dpkg-deb", "-x", deb, root], 120, "dpkg-deb to unpack the package", check=True)
         share = os.path.join(root, "usr", "share")
         entry = desktop_entry(os.path.join(share, "applications", ENTRY))
         icon = entry.get("Icon", "")
@@ -92,7 +101,11 @@ def main():
                 while not windows and time.monotonic() < deadline and game.poll() is None:
                     time.sleep(0.2)
                     windows = shell_windows(s)
-                if len(windows) != 1:
+                if not windows:
+                    failures.append(f"{way}: waited {15 * PATIENCE:g} s for a window titled {TITLE!r}; saw the "
+                                    f"game {'running' if game.poll() is None else f'end ({game.returncode})'} "
+                                    f"and GNOME Shell list windows titled {titles(s)}")
+                elif len(windows) != 1:
                     failures.append(f"{way}: GNOME Shell lists {len(windows)} windows titled {TITLE!r}")
                 elif windows[0]["client-type"] != client:
                     failures.append(f"{way}: the window came by the other window system "
@@ -102,12 +115,12 @@ def main():
                                     f"not {ENTRY!r} (the window's class {windows[0].get('wm-class')!r})")
                 else:
                     print(f"ok    {way}: the window is {ENTRY}, named {entry.get('Name')!r}, icon {icon!r}")
-                game.terminate()
-                game.wait(10)
+                stop_process(game)
                 gone = time.monotonic() + 10 * PATIENCE
                 while shell_windows(s):
                     if time.monotonic() > gone:
-                        failures.append(f"{way}: the window was still listed 10 s after the game ended")
+                        failures.append(f"{way}: waited {10 * PATIENCE:g} s after the game ended for its window "
+                                        f"to go; saw GNOME Shell still list windows titled {titles(s)}")
                         return report(failures)
                     time.sleep(0.1)
     return report(failures)
@@ -123,4 +136,7 @@ if __name__ == "__main__":
     # Ended from outside (CTest's time limit), the session still stops.
     for number in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, lambda received, _: sys.exit(128 + received))
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except LimitError as e:
+        sys.exit(f"FAIL  {e}")

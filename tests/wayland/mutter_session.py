@@ -37,6 +37,9 @@ gi.require_version("Gio", "2.0")
 gi.require_version("GLib", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import limits  # noqa: E402
+
 BTN_LEFT = 272
 KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F4": 62, "F10": 68,
             "LEFTSHIFT": 42, "LEFTCTRL": 29, "LEFTALT": 56, "Q": 16, "LEFT": 105, "RIGHT": 106, "DOWN": 108}
@@ -160,9 +163,8 @@ class MutterSession:
 
         # 2. settings before mutter reads them (dconf-service is bus-activated)
         feats = "['scale-monitor-framebuffer']" if self.scale_monitor_framebuffer else "[]"
-        subprocess.run(["gsettings", "set", "org.gnome.mutter",
-                        "experimental-features", feats], env=base, check=True,
-                       timeout=30)
+        limits.run(["gsettings", "set", "org.gnome.mutter", "experimental-features", feats], 30,
+            "gsettings to set mutter's experimental features", env=base, check=True)
 
         # 3. PipeWire + WirePlumber on the same bus
         self._spawn("pipewire", ["pipewire"], base)
@@ -231,7 +233,8 @@ class MutterSession:
         try:
             while not address.endswith(b"\n"):
                 if not select.select([r], [], [], max(0, deadline - time.monotonic()))[0]:
-                    raise SessionError(f"{name} gave no address in {timeout}s")
+                    raise SessionError(f"waited {timeout} s for {name}'s address; saw: "
+                                       f"{address.decode(errors='replace')!r}; {self._log_tail(name)}")
                 chunk = os.read(r, 4096)
                 if not chunk:
                     raise SessionError(f"{name} ended without an address")
@@ -335,10 +338,16 @@ class MutterSession:
             for name, p in self.procs:
                 if p.poll() is not None and name in ("mutter", "pipewire", "dbus"):
                     raise SessionError(f"{name} exited ({p.returncode}) while waiting "
-                                       f"for {what}; see {self.dir}/{name}.log")
+                                       f"for {what}; {self._log_tail(name)}")
             if time.monotonic() > deadline:
-                raise SessionError(f"timeout waiting for {what}")
+                running = ", ".join(f"{name} {'running' if p.poll() is None else f'ended ({p.returncode})'}"
+                                    for name, p in self.procs)
+                raise SessionError(f"waited {timeout} s for {what}; saw: {running}; {self._log_tail('mutter')}")
             time.sleep(0.05)
+
+    def _log_tail(self, name):
+        # The session's folder goes with it: the log itself, not where it was.
+        return limits.log_tail(os.path.join(self.dir, name + ".log"), 20)
 
     # ---------- monitors ----------
     def display_state(self):
@@ -387,8 +396,8 @@ class MutterSession:
 
     def x_dpi(self):
         """Xft.dpi in the X resources, as X11 programs read it, or None."""
-        out = subprocess.run(["xrdb", "-query"], env=self.env, capture_output=True,
-                             text=True, timeout=10).stdout
+        out = limits.run(["xrdb", "-query"], 10, "xrdb to list the X resources", env=self.env,
+                  capture_output=True, text=True).stdout
         for line in out.splitlines():
             name, _, value = line.partition(":")
             if name.strip() == "Xft.dpi":
@@ -530,8 +539,10 @@ class MutterSession:
         try:
             subprocess.run(cmd, env=self.env, check=True, timeout=timeout,
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        except subprocess.TimeoutExpired:
-            raise SessionError(f"no frame from monitor {monitor} (node {node}) in {timeout}s")
+        except subprocess.TimeoutExpired as e:
+            raise SessionError(f"waited {timeout} s for a frame of monitor {monitor} (PipeWire node {node}); saw "
+                               f"GStreamer say: {limits.tail((e.stderr or b'').decode(errors='replace')) or 'nothing'}; "
+                               f"{self._log_tail('mutter')}") from None
         except subprocess.CalledProcessError as e:
             raise SessionError(f"no frame from monitor {monitor} (node {node}): "
                                f"{e.stderr.decode(errors='replace').strip()}")

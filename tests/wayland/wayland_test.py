@@ -15,7 +15,6 @@ Frames of a failed check are kept in WAYLAND_TEST_FRAMES (a folder), if set.
 
 import os
 import signal
-import subprocess
 import sys
 import time
 from dataclasses import dataclass, field
@@ -27,6 +26,7 @@ from game_window import (ABOUT_COLOUR, ABOUT_RECT, BANNERS, BANNER_H, BANNER_W, 
                          CELL_COLOUR, CLIENT_H, CLIENT_W, FOUND_COLOUR, HINT_COLOUR, LOST_COLOUR, PITCH, TITLE,
                          WINDOW_COLOUR, cell_origin, touch_point)
 from mutter_session import LAYOUT_LOGICAL, LAYOUT_PHYSICAL, MutterSession, SessionError  # noqa: E402
+from limits import LimitError, wait_process  # noqa: E402
 from xdriver import Display, DriverError, Image, hex_colour, wait_until  # noqa: E402
 
 PATIENCE = float(os.environ.get("E2E_PATIENCE", "1"))
@@ -176,7 +176,8 @@ class Game:
                 # The other monitors too: where the window went instead.
                 others = "".join(self.keep(self.frame(other), f"monitor {other + 1} meanwhile")
                                  for other in range(len(self.set_up.monitors)) if other != monitor)
-                raise CheckFailed(f"{what}: {error}{self.keep(frame, what)}{others}")
+                raise CheckFailed(f"waited {timeout * PATIENCE:g} s for {what}; saw: {error}"
+                                  f"{self.keep(frame, what)}{others}")
             time.sleep(0.2)
 
     # -- what the monitors show ------------------------------------------------
@@ -373,10 +374,7 @@ class Game:
             self.expect_shows(self.set_up.shows)
         elif step == "end lesson":
             self.s.key("Q", modifiers=("LEFTCTRL", "LEFTSHIFT"))
-            try:
-                status = self.process.wait(timeout=10 * PATIENCE)
-            except subprocess.TimeoutExpired:
-                raise CheckFailed("the locked board still ran 10 s after the teacher's Ctrl+Shift+Q") from None
+            status = wait_process(self.process, 10 * PATIENCE, "the locked board after the teacher's Ctrl+Shift+Q")
             expect(status == 0, f"the locked board ended with status {status} after Ctrl+Shift+Q")
         elif step[0] == "f11":
             self.s.key("F11")
@@ -430,7 +428,7 @@ def main():
         try:
             run(program, set_up, frames)
             print(f"ok    {set_up.name} ({time.monotonic() - start:.0f} s)", flush=True)
-        except (CheckFailed, DriverError, SessionError) as e:
+        except (CheckFailed, DriverError, LimitError, SessionError) as e:
             failures += 1
             print(f"FAIL  {set_up.name}: {e}", flush=True)
     return 1 if failures else 0

@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
+import { withLimit } from './limits.mjs';
 
 export const siteDir = process.env.NUMBER_RACE_SITE ?? path.resolve('site');
 
@@ -120,11 +121,11 @@ export async function serve(dir = siteDir, { cacheControl = 'no-cache', redirect
         switchTo(newDir) {
             dir = newDir;
         },
-        close: () => new Promise((resolve) => {
+        close: () => withLimit(new Promise((resolve) => {
             for (const socket of sockets)
                 socket.destroy();
             server.close(resolve);
-        }),
+        }), 10000, 'the test server to close', () => `${sockets.size} connections still open`),
     };
 }
 
@@ -139,7 +140,30 @@ export async function launch(engine = process.env.NUMBER_RACE_ENGINE || 'chromiu
     if (!engines.includes(engine))
         throw new Error(`no engine ${engine}: one of ${engines.join(', ')}`);
     const driver = await import(`./${engine}.mjs`);
-    return driver.launch();
+    return limited(await withLimit(driver.launch(), 120000, `${engine} to start`));
+}
+
+// Every call to a browser and its tabs ends within its limit, or fails
+// saying what it asked; what the tab last answered is what it saw.
+function limited(browser) {
+    const tab = (opened, url) => {
+        let answered = `nothing since it opened ${url}`;
+        const calls = { ...opened };
+        for (const [name, call] of Object.entries(opened)) {
+            if (typeof call === 'function') {
+                calls[name] = (...args) => withLimit(call.apply(opened, args), 120000, `${browser.name}'s tab to ${name}`,
+                                                     () => `no answer; the last that came: ${answered}`)
+                    .then((value) => { answered = name; return value; });
+            }
+        }
+        return calls;
+    };
+    return {
+        ...browser,
+        open: async (url, options) => tab(await withLimit(browser.open(url, options), 120000,
+                                                          `${browser.name} to open ${url}`), url),
+        close: () => withLimit(browser.close(), 60000, `${browser.name} to close`),
+    };
 }
 
 // The one-file page, when NUMBER_RACE_ONE_FILE names it: opened from disk.
@@ -160,8 +184,13 @@ export function servedBrowser(engine) {
         shared.browser = await launch(engine);
     });
     after(async () => {
-        await shared.browser?.close();
-        await shared.server?.close();
+        // The server too, when the browser fails to close: else it keeps
+        // node, and the test, running.
+        try {
+            await shared.browser?.close();
+        } finally {
+            await shared.server?.close();
+        }
     });
     return shared;
 }
@@ -262,9 +291,11 @@ export class Game {
     // Until fn(arg), run in the page, holds.
     async waitFor(fn, arg, timeout = 10000) {
         const until = Date.now() + timeout;
-        while (!(await this.tab.evaluate(fn, arg))) {
+        let answer;
+        while (!(answer = await this.tab.evaluate(fn, arg))) {
             if (Date.now() > until)
-                throw new Error(`waited ${timeout} ms in vain for ${fn}`);
+                throw new Error(`waited ${timeout / 1000} s for ${fn}; saw: ${JSON.stringify(answer)} (page state `
+                                + `${await this.state().catch(() => '?')}, script errors ${await this.errors().catch(() => '?')})`);
             await sleep(50);
         }
     }
@@ -297,6 +328,7 @@ export class Game {
     // pixels give the scale and the offset.
     async waitForBoards(timeout = 30000) {
         const until = Date.now() + timeout;
+        let box = null;
         for (;;) {
             // A page that is being replaced, as by a reload, answers nothing yet.
             const state = await this.state().catch(() => 'navigating');
@@ -305,7 +337,7 @@ export class Game {
                 // The cells never reach the page's edge, where Qt's compositor
                 // may leave a device pixel of the window's picture at a
                 // fractional size (seen at a ratio of 2).
-                const box = image.box(Colours.cell, 1);
+                box = image.box(Colours.cell, 1);
                 if (box && box.width > 100) {
                     const columns = Layout.boards.right[0].length;
                     const designedWidth = Layout.boardLeft.right + (columns - 1) * Layout.cellPitch + Layout.cellSize
@@ -319,7 +351,10 @@ export class Game {
                 }
             }
             if (state === 'error' || Date.now() > until)
-                throw new Error(`the game did not show its boards (page state ${state}; ${await this.errors().catch(() => '')})`);
+                throw new Error((state === 'error' ? 'the game failed to start'
+                                 : `waited ${timeout / 1000} s for the game to show its boards`) + `; saw: page state ${state}, `
+                                + `the cells' colour ${box ? `over ${box.width} x ${box.height} px` : 'nowhere'}, `
+                                + `script errors ${await this.errors().catch(() => '?')}`);
             await sleep(100);
         }
     }

@@ -5,6 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { servedBrowser, withGame as playIn, colourOf, decodePng, Colours, hex, Layout } from './browser.mjs';
+import { withLimit } from './limits.mjs';
 
 const shared = servedBrowser('chromium');
 const withGame = (options, body) => playIn(shared, options, body);
@@ -14,7 +15,10 @@ const tablet = { width: 1280, height: 800, scale: 2, isMobile: true };
 // Chromium's own protocol, for what only it can do: its gestures, another
 // device metrics, a picture of what the emulated device shows.
 async function devtools(game) {
-    game.devtools ??= await game.tab.context.newCDPSession(game.tab.native);
+    if (!game.devtools) {
+        const session = await withLimit(game.tab.context.newCDPSession(game.tab.native), 60000, "Chromium's DevTools session");
+        game.devtools = { send: (method, params) => withLimit(session.send(method, params), 60000, `Chromium's ${method}`) };
+    }
     return game.devtools;
 }
 

@@ -72,12 +72,16 @@ async function buildRun(game, fetched) {
 async function updateTried(game, server, since) {
     const program = fs.readdirSync(newDir).find((name) => name.endsWith('.wasm'));
     const until = Date.now() + 60000;
+    const worker = () => game.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return { installing: !!registration.installing, waiting: !!registration.waiting,
+                 active: registration.active?.state ?? null };
+    });
+    let seen;
     while (!server.stats.asked.slice(since).includes(program) ||
-           !await game.evaluate(async () => {
-               const registration = await navigator.serviceWorker.getRegistration();
-               return !registration.installing && !registration.waiting && registration.active?.state === 'activated';
-           })) {
-        assert.ok(Date.now() < until, 'the service worker did not try the new build');
+           (seen = await worker()).installing || seen.waiting || seen.active !== 'activated') {
+        assert.ok(Date.now() < until, `waited 60 s for the service worker to try the new build; saw: the server `
+                  + `asked for ${JSON.stringify(server.stats.asked.slice(since))}, the worker ${JSON.stringify(seen)}`);
         await game.wait(100);
     }
 }

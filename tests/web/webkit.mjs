@@ -4,9 +4,9 @@
 // names. The same tab interface as chromium.mjs.
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { withLimit } from './limits.mjs';
 
 // MiniBrowser comes with the WebKitGTK library, in its versioned folder.
 function findMiniBrowser() {
@@ -32,8 +32,10 @@ function russian() {
         process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
         try {
             execFileSync('localedef', ['-i', 'ru_RU', '-f', 'UTF-8', path.join(dir, 'ru_RU.UTF-8')],
-                         { stdio: ['ignore', 'ignore', 'pipe'] });
+                         { stdio: ['ignore', 'ignore', 'pipe'], timeout: 120000 });
         } catch (error) {
+            if (error.code === 'ETIMEDOUT')
+                throw new Error(`waited 120 s for localedef to make the ru_RU.UTF-8 locale; saw: ${error.stderr || 'nothing'}`);
             throw new Error(`could not make the ru_RU.UTF-8 locale (Debian's locales): ${error.stderr ?? error}`);
         }
         russianLocale = { LOCPATH: dir, LC_ALL: 'ru_RU.UTF-8' };
@@ -41,13 +43,31 @@ function russian() {
     return russianLocale;
 }
 
-async function freePort() {
-    const server = net.createServer();
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const { port } = server.address();
-    await new Promise((resolve) => server.close(resolve));
-    return port;
+// The port a process listens on at 127.0.0.1, or null: one of its own
+// sockets (its file descriptors) that the kernel's table of TCP sockets
+// lists as listening (state 0A) there.
+function listeningPort(pid) {
+    let sockets;
+    try {
+        sockets = new Set(fs.readdirSync(`/proc/${pid}/fd`).map((fd) => {
+            try {
+                return /^socket:\[(\d+)\]$/.exec(fs.readlinkSync(`/proc/${pid}/fd/${fd}`))?.[1];
+            } catch {
+                return undefined;  // closed since it was listed
+            }
+        }));
+        for (const line of fs.readFileSync(`/proc/${pid}/net/tcp`, 'utf8').split('\n').slice(1)) {
+            const [, local, , state, , , , , , inode] = line.trim().split(/\s+/);
+            if (state === '0A' && sockets.has(inode) && local.startsWith('0100007F:'))
+                return parseInt(local.split(':')[1], 16);
+        }
+    } catch {
+        // gone: it has ended
+    }
+    return null;
 }
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The WebDriver commands of one session.
 class Session {
@@ -126,33 +146,35 @@ export async function launch() {
 // before the page's own scripts: init runs as soon as a page has loaded,
 // while the program is mostly still on its way.
 async function open(binary, url, { width = 1280, height = 800, scale = 1, init } = {}) {
-    const port = await freePort();
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    // Port 0: the driver takes a free port itself, and says which by
+    // listening on it. A port chosen here and handed over could be taken by
+    // another program in between.
+    const driver = spawn('WebKitWebDriver', ['--port=0'], {
         stdio: ['ignore', 'ignore', 'pipe'],
         env: { ...process.env, GDK_SCALE: String(scale), ...russian() },
     });
     let driverLog = '';
     driver.stderr.on('data', (data) => { driverLog += data; });
     const exited = new Promise((resolve) => driver.on('exit', resolve));
-    const base = `http://127.0.0.1:${port}`;
+    const ended = () => driver.exitCode !== null || driver.signalCode !== null;
     let session = null;
     const quit = async () => {
         if (session)
             await session.call('DELETE', '').catch(() => {});
         driver.kill();
-        await exited;
+        await withLimit(exited, 10000, 'WebKitWebDriver to end', () => `it still running; it said: ${driverLog}`);
     };
     try {
-        for (let tries = 0; ; ++tries) {
-            try {
-                await fetch(`${base}/status`);
-                break;
-            } catch (error) {
-                if (tries > 100 || driver.exitCode !== null)
-                    throw new Error(`WebKitWebDriver did not start: ${driverLog || error.message}`);
-                await new Promise((resolve) => setTimeout(resolve, 100));
-            }
+        const until = Date.now() + 30000;
+        let port;
+        while ((port = listeningPort(driver.pid)) === null) {
+            if (ended() || Date.now() > until)
+                throw new Error(`waited 30 s for WebKitWebDriver to listen; saw it ${ended() ? 'end' : 'listen nowhere'}; `
+                                + `it said: ${driverLog || 'nothing'}`);
+            await sleep(100);
         }
+        const base = `http://127.0.0.1:${port}`;
+        await new Session(base).call('GET', '/status');
         const created = await new Session(base).call('POST', '/session', {
             capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
         });
