@@ -36,6 +36,9 @@ gi.require_version("Gio", "2.0")
 gi.require_version("GLib", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
+from private_session import PrivateSession, SessionError  # noqa: E402,F401
+
 BTN_LEFT = 272
 KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F4": 62, "F10": 68,
             "LEFTSHIFT": 42, "LEFTCTRL": 29, "LEFTALT": 56, "LEFTMETA": 125, "Q": 16, "F": 33,
@@ -45,41 +48,11 @@ _SHOT = ("org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2"
 _HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-class SessionError(RuntimeError):
-    pass
-
-
-def _descendants(pid):
-    """All live descendant pids of pid (read from /proc)."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        ppid = int(stat.rsplit(")", 1)[1].split()[1])
-        children.setdefault(ppid, []).append(int(entry))
-    out, todo = [], [pid]
-    while todo:
-        for c in children.get(todo.pop(), []):
-            out.append(c)
-            todo.append(c)
-    return out
-
-
-def _is_zombie(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
-
-
-class KWinSession:
+class KWinSession(PrivateSession):
     """One headless KWin session. Use as a context manager."""
+
+    NAME = "kwin_session"
+    KEEP_VARIABLE = "KWIN_SESSION_KEEP"
 
     def __init__(self, fake_input, size=(1920, 1080), scale=1, outputs=1, desktop=True, verbose=False):
         self.fake_input_program = fake_input
@@ -87,41 +60,12 @@ class KWinSession:
         self.scale = scale
         self.outputs = outputs
         self.desktop = desktop    # a plain desktop window behind everything, as Plasma's
-        self.verbose = verbose
-        self.dir = None
-        self.env = None           # for programs in the session
-        self.bus = None
-        self.procs = []           # (name, Popen), in start order
+        super().__init__(verbose)
         self.input = None
         self.start_seconds = None
         self.kwin_version = None  # the major one: 5 or 6
 
     # ---------- life cycle ----------
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-
-    def _log(self, *a):
-        if self.verbose:
-            print("[kwin_session]", *a, file=sys.stderr, flush=True)
-
-    def _spawn(self, name, argv, env, stdin=subprocess.DEVNULL, stdout=None, **kw):
-        log = open(os.path.join(self.dir, name + ".log"), "wb")
-        p = subprocess.Popen(argv, env=env, stdin=stdin, stdout=stdout or log,
-                             stderr=log if stdout else subprocess.STDOUT,
-                             start_new_session=True, **kw)
-        log.close()
-        self.procs.append((name, p))
-        self._log("started", name, p.pid)
-        return p
-
     def start(self):
         t0 = time.monotonic()
         self.dir = tempfile.mkdtemp(prefix="kwin-session-")
@@ -195,25 +139,6 @@ class KWinSession:
         self.start_seconds = time.monotonic() - t0
         self._log(f"session up in {self.start_seconds:.1f}s")
 
-    def _start_bus(self, name, env, timeout=10):
-        """A private bus (dbus-daemon with the session's rules); its address."""
-        r, w = os.pipe()
-        self._spawn(name, ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                           f"--print-address={w}"], env, pass_fds=(w,))
-        os.close(w)
-        address, deadline = b"", time.monotonic() + timeout
-        try:
-            while not address.endswith(b"\n"):
-                if not select.select([r], [], [], max(0, deadline - time.monotonic()))[0]:
-                    raise SessionError(f"waited {timeout} s for {name}'s address; it printed {address!r}")
-                chunk = os.read(r, 4096)
-                if not chunk:
-                    raise SessionError(f"{name} ended without an address")
-                address += chunk
-        finally:
-            os.close(r)
-        return address.decode().strip()
-
     def _start_input(self):
         self.input = self._spawn("fake-input", [self.fake_input_program], self.env,
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -241,62 +166,15 @@ class KWinSession:
 
     def stop(self):
         """Stop the programs, KWin and the bus."""
-        if self.bus is not None:
-            try:
-                self.bus.close_sync(None)
-            except Exception:
-                pass
-            self.bus = None
         if self.input is not None and self.input.stdin:
             try:
                 self.input.stdin.close()
             except OSError:
                 pass
-        for name, p in reversed(self.procs):
-            pids = _descendants(p.pid) + [p.pid]
-            try:
-                p.terminate()
-                p.wait(10)
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                pass
-            for pid in pids:
-                try:
-                    if not _is_zombie(pid):
-                        os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-            deadline = time.monotonic() + 5
-            for pid in pids:
-                while time.monotonic() < deadline and os.path.exists(f"/proc/{pid}") and not _is_zombie(pid):
-                    time.sleep(0.05)
-                if os.path.exists(f"/proc/{pid}") and not _is_zombie(pid):
-                    self._log("SIGKILL", name, pid)
-                    try:
-                        os.kill(pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                pass
-            if p.stdout:
-                p.stdout.close()
-        self.procs = []
+        super().stop()
         self.input = None
-        if self.dir and not os.environ.get("KWIN_SESSION_KEEP"):
-            shutil.rmtree(self.dir, ignore_errors=True)
-        self.dir = None
 
     # ---------- D-Bus ----------
-    def _has_owner(self, name):
-        try:
-            (has,) = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                        "org.freedesktop.DBus", "NameHasOwner", GLib.Variant("(s)", (name,)),
-                                        GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 2000, None).unpack()
-            return has
-        except GLib.Error:
-            return False
-
     def _wait(self, cond, timeout, what):
         deadline = time.monotonic() + timeout
         while True:
@@ -410,13 +288,6 @@ class KWinSession:
         time.sleep(hold)
         for code in reversed(codes):
             self._send(f"key {code} 0")
-
-    def launch(self, argv, env=None, log=None):
-        """Start a program in the session (Qt's choice of plugin unless env
-        says otherwise), in the game's designed Russian."""
-        e = dict(self.env, LANGUAGE="ru")
-        e.update(env or {})
-        return self._spawn(log or os.path.basename(argv[0]), list(argv), e)
 
 
 def _read_all(fd, chunks):

@@ -22,9 +22,7 @@ Call configure() (--scale/--layout) before launching programs.
 
 import argparse
 import os
-import select
 import shlex
-import shutil
 import signal
 import subprocess
 import sys
@@ -39,6 +37,7 @@ from gi.repository import Gio, GLib  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import limits  # noqa: E402
+from private_session import PrivateSession, SessionError, _descendants  # noqa: E402,F401
 
 BTN_LEFT = 272
 KEYCODES = {"F11": 87, "ESC": 1, "ENTER": 28, "SPACE": 57, "F1": 59, "F4": 62, "F10": 68,
@@ -53,33 +52,11 @@ _RD = ("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
 _SC = ("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast")
 
 
-class SessionError(RuntimeError):
-    pass
-
-
-def _descendants(pid):
-    """All live descendant pids of pid (read from /proc)."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        ppid = int(stat.rsplit(")", 1)[1].split()[1])
-        children.setdefault(ppid, []).append(int(entry))
-    out, todo = [], [pid]
-    while todo:
-        for c in children.get(todo.pop(), []):
-            out.append(c)
-            todo.append(c)
-    return out
-
-
-class MutterSession:
+class MutterSession(PrivateSession):
     """One headless mutter session. Use as a context manager."""
+
+    NAME = "mutter_session"
+    KEEP_VARIABLE = "MUTTER_SESSION_KEEP"
 
     def __init__(self, monitors=((1920, 1080),), scale_monitor_framebuffer=False,
                  xwayland=True, cursor_mode=0, verbose=False, shell=False, environment=None):
@@ -89,42 +66,13 @@ class MutterSession:
         self.shell = shell  # GNOME Shell itself rather than bare mutter
         self.environment = dict(environment or {})  # for the whole session, compositor included
         self.cursor_mode = cursor_mode  # 0 hidden, 1 embedded, 2 metadata
-        self.verbose = verbose
-        self.dir = None
-        self.env = None          # environment for programs in the session
-        self.bus = None
-        self.procs = []          # (name, Popen), in start order
+        super().__init__(verbose)
         self.streams = []        # per monitor: dict(connector, path, node)
         self.rd_session = None
         self.sc_session = None
         self.start_seconds = None
 
     # ---------- life cycle ----------
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
-
-    def _log(self, *a):
-        if self.verbose:
-            print("[mutter_session]", *a, file=sys.stderr, flush=True)
-
-    def _spawn(self, name, argv, env, **kw):
-        log = open(os.path.join(self.dir, name + ".log"), "wb")
-        p = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
-                             stdout=log, stderr=subprocess.STDOUT,
-                             start_new_session=True, **kw)
-        log.close()
-        self.procs.append((name, p))
-        self._log("started", name, p.pid)
-        return p
-
     def start(self):
         t0 = time.monotonic()
         self.dir = tempfile.mkdtemp(prefix="mutter-session-")
@@ -223,26 +171,6 @@ class MutterSession:
         self.start_seconds = time.monotonic() - t0
         self._log(f"session up in {self.start_seconds:.1f}s")
 
-    def _start_bus(self, name, env, timeout=10):
-        """A private bus (dbus-daemon with the session's rules); its address."""
-        r, w = os.pipe()
-        self._spawn(name, ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                           f"--print-address={w}"], env, pass_fds=(w,))
-        os.close(w)
-        address, deadline = b"", time.monotonic() + timeout
-        try:
-            while not address.endswith(b"\n"):
-                if not select.select([r], [], [], max(0, deadline - time.monotonic()))[0]:
-                    raise SessionError(f"waited {timeout} s for {name}'s address; saw: "
-                                       f"{address.decode(errors='replace')!r}; {self._log_tail(name)}")
-                chunk = os.read(r, 4096)
-                if not chunk:
-                    raise SessionError(f"{name} ended without an address")
-                address += chunk
-        finally:
-            os.close(r)
-        return address.decode().strip()
-
     def _stop_remote(self):
         if self.bus is not None and self.rd_session:
             try:
@@ -256,48 +184,8 @@ class MutterSession:
     def stop(self):
         """Stop the programs, mutter, wireplumber, pipewire and the bus."""
         self._stop_remote()
-        if self.bus is not None:
-            try:
-                self.bus.close_sync(None)
-            except Exception:
-                pass
-            self.bus = None
-        for name, p in reversed(self.procs):
-            # The process first (mutter then stops Xwayland and removes its
-            # X lock files itself), then whatever it left behind.
-            pids = _descendants(p.pid) + [p.pid]
-            try:
-                p.terminate()
-                p.wait(10)
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                pass
-            for pid in pids:
-                try:
-                    if not _is_zombie(pid):
-                        os.kill(pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-            deadline = time.monotonic() + 5
-            for pid in pids:
-                while time.monotonic() < deadline and os.path.exists(f"/proc/{pid}") \
-                        and not _is_zombie(pid):
-                    time.sleep(0.05)
-                if os.path.exists(f"/proc/{pid}") and not _is_zombie(pid):
-                    self._log("SIGKILL", name, pid)
-                    try:
-                        os.kill(pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                pass
-        self.procs = []
-        if self.dir and not os.environ.get("MUTTER_SESSION_KEEP"):
-            shutil.rmtree(self.dir, ignore_errors=True)
-        self.dir = None
+        super().stop()
 
-    # ---------- D-Bus helpers ----------
     def _xwayland_argv(self, pid):
         """The command line of the compositor's Xwayland, once it listens, or None."""
         for child in _descendants(pid):
@@ -311,15 +199,6 @@ class MutterSession:
                 if display and os.path.exists(f"{X11_SOCKETS}/X{display[1:]}"):
                     return argv
         return None
-
-    def _has_owner(self, name):
-        try:
-            v = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                   "org.freedesktop.DBus", "NameHasOwner",
-                                   GLib.Variant("(s)", (name,)), None, 0, 2000, None)
-            return v.unpack()[0]
-        except GLib.Error:
-            return False
 
     def _call(self, dest, path, iface, method, args, reply=None, timeout=10):
         v = self.bus.call_sync(dest, path, iface, method, args,
@@ -344,10 +223,6 @@ class MutterSession:
                                     for name, p in self.procs)
                 raise SessionError(f"waited {timeout} s for {what}; saw: {running}; {self._log_tail('mutter')}")
             time.sleep(0.05)
-
-    def _log_tail(self, name):
-        # The session's folder goes with it: the log itself, not where it was.
-        return limits.log_tail(os.path.join(self.dir, name + ".log"), 20)
 
     # ---------- monitors ----------
     def display_state(self):
@@ -567,21 +442,6 @@ class MutterSession:
         rgb = bytearray(width * height * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = bgrx[2::4], bgrx[1::4], bgrx[0::4]
         return width, height, bytes(rgb)
-
-    def launch(self, argv, env=None, log=None):
-        """Start a program in the session (Wayland unless env says otherwise),
-        in the game's designed Russian, whatever the machine's language."""
-        e = dict(self.env, LANGUAGE="ru")
-        e.update(env or {})
-        return self._spawn(log or os.path.basename(argv[0]), list(argv), e)
-
-
-def _is_zombie(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
 
 
 def main():
