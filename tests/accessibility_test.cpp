@@ -127,8 +127,11 @@ public:
     {
         if (m_timers.size() != Announcer::Counts)
             qFatal("the announcer has %d timers, not one a count", int(m_timers.size()));
-        // A day: no test runs that long.
+        // A day: no test runs that long. The notifications stay as long, so
+        // that a test may still ask one what it said however slowly it ran
+        // (the objects were gone after ten seconds of the machine's time).
         announcer->setCountInterval(std::chrono::hours(24));
+        announcer->setLifetime(std::chrono::hours(24));
         m_startedAt.fill(Stopped);
         for (qsizetype i = 0; i < m_timers.size(); ++i) {
             QTimer *timer = m_timers[i];

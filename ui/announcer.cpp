@@ -129,5 +129,5 @@ void Announcer::say(const QString &text)
     // Its message for good: read late, it still says what it said.
     voice->setProperty(MessageProperty, text);
     voice->show();
-    QTimer::singleShot(Lifetime, voice, &QObject::deleteLater);
+    QTimer::singleShot(m_lifetime, voice, &QObject::deleteLater);
 }

@@ -46,6 +46,8 @@ public:
     static constexpr int Counts = 2;
 
     void setCountInterval(Interval interval);
+    // How long each notification stays, from when it is said.
+    void setLifetime(Interval lifetime) { m_lifetime = lifetime; }
 
 private:
     void say(const QString &text);
@@ -59,4 +61,5 @@ private:
     std::array<Count, Counts> m_counts;
     QWidget *m_voices = nullptr;  // holds the notifications, out of the way
     int m_serial = 0;
+    Interval m_lifetime = Lifetime;
 };
