@@ -356,9 +356,20 @@ windows)
     # it shuts down keeps it and its services running for ever. Without
     # address randomization, as the programs: some that Wine starts for
     # others take the server's.
+    # One left by a run that was stopped halfway goes first: a second server
+    # of the prefix would not start (status 2, and not a word).
     start_wine() {
+        local status=0
+        end_wine || status=$?
+        ((status != 124)) || return 124
+        status=0
         limited 30 "a Wine server to start" sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - \
-            "${fixed_layout[@]}" wineserver --persistent
+            "${fixed_layout[@]}" wineserver --persistent || status=$?
+        if ((status != 0)); then
+            echo "$0 windows: the Wine server of $WINEPREFIX did not start (status $status); its processes:" >&2
+            tests/windows/wine-processes.sh >&2
+        fi
+        return "$status"
     }
     end_wine() {  # --kill finds none when none has started
         local status=0

@@ -28,8 +28,14 @@ end_wine() {
 lasting=false
 ! "$here/wine-processes.sh" | grep -q 'wineserver.* --persistent' || lasting=true
 start_wine() {
+    local status=0
     limited 30 "$1" sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - \
-        setarch "$(uname -m)" --addr-no-randomize wineserver --persistent
+        setarch "$(uname -m)" --addr-no-randomize wineserver --persistent || status=$?
+    if ((status != 0)); then
+        echo "FAIL: the Wine server did not start (status $status; a second one of the prefix would not):" >&2
+        limits_saw >&2
+    fi
+    return "$status"
 }
 end_wine || exit 1
 # It holds no one's output: the test's would keep ctest waiting for its end.
