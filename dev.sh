@@ -517,7 +517,7 @@ debian)
     for release in bookworm:build trixie:build-debian13; do
         out=${release#*:}
         echo "== Debian ${release%:*}: the package installed, played and purged"
-        tests/debian/try_package.sh "$(debian_tree "${release%:*}")" "$out"/dist/*.deb "$out/layout.json" \
+        tests/debian/try_package.sh "$(debian_tree "${release%:*}")" "$out"/dist/*.deb layout/layout.json \
             "$cache/debian-${release%:*}-archives"
     done
     # The later release's package is the newer: an upgraded system takes it.

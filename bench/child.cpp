@@ -95,7 +95,7 @@ int runChild(int &argc, char **argv, const ChildRequest &request)
             // Checked at once, before any other event can paint: the expose
             // alone must have put the board into the backing store.
             const QRect cell = cellInWindow(form, race::Side::Left, race::FirstNumber);
-            if (pixel(form, cell.topLeft() + QPoint(2, 2)) != race::CellColor)
+            if (pixel(form, cell.topLeft() + QPoint(2, 2)) != layout::CellColor)
                 say("error the first frame has no board in the backing store");
             // Queued: the race is played outside the expose's delivery.
             QMetaObject::invokeMethod(

@@ -17,7 +17,7 @@ namespace bench {
 QRect cellInWindow(const TForm1 &form, race::Side side, int n)
 {
     // Found by its name, as a person finds it by its number.
-    const QWidget *cell = form.findChild<const QWidget *>(BoardLayout::cellName(side, n));
+    const QWidget *cell = form.findChild<const QWidget *>(ui::cellName(side, n));
     return {cell->mapTo(form.window(), QPoint(0, 0)), cell->size()};
 }
 

@@ -6,8 +6,8 @@
 #   docs/make-screenshots.sh [PROGRAM [OUTDIR]]
 #       PROGRAM  default build/ui/number-race (build it first: ./dev.sh test)
 #       OUTDIR   default docs/images
-#   NUMBER_RACE_LAYOUT  the window's places and colours, default layout.json
-#                       of PROGRAM's build (the folder above its ui/)
+#   NUMBER_RACE_LAYOUT  the window's places and colours, default the
+#                       checkout's layout/layout.json
 #
 # The old pictures are replaced only once every new one is made; a step that
 # fails is named and leaves OUTDIR as it was.
@@ -27,8 +27,8 @@ fail() {
 command -v Xvfb >/dev/null || fail "Xvfb not found (Debian package xvfb)"
 "$python" -c 'import Xlib.ext.xtest' 2>/dev/null || fail "$python cannot import Xlib (Debian packages python3, python3-xlib)"
 [ -x "$program" ] || fail "no program at $program; build it first (./dev.sh test, or cmake --build build)"
-export NUMBER_RACE_LAYOUT=${NUMBER_RACE_LAYOUT:-$(dirname "$program")/../layout.json}
-[ -f "$NUMBER_RACE_LAYOUT" ] || fail "no window layout at $NUMBER_RACE_LAYOUT; the build writes it beside ui/"
+export NUMBER_RACE_LAYOUT=${NUMBER_RACE_LAYOUT:-$(dirname "$0")/../layout/layout.json}
+[ -f "$NUMBER_RACE_LAYOUT" ] || fail "no window layout at $NUMBER_RACE_LAYOUT"
 
 work=$(mktemp -d -t number-race-screenshots.XXXXXX)
 staging=

@@ -62,14 +62,14 @@ bool Race::NumberClick(Side side, int n)
     Player &me = player(side);
 
     me.progress = n;
-    touched.fontColor = FoundColor;
+    touched.fontColor = layout::FoundColor;
 
     if (n == LastNumber) {
         Player &rival = player(otherSide(side));
-        me.banner = {true, WonText, FoundColor};
-        rival.banner = {true, LostText, LostColor};
+        me.banner = {true, WonText, layout::FoundColor};
+        rival.banner = {true, LostText, layout::LostColor};
         if (level_ == Level::Hard)
-            cellRef(side, n - 1).fontColor = clBlack;
+            cellRef(side, n - 1).fontColor = layout::clBlack;
         // The loser can still play on, but can no longer reach the end.
         rival.cells[cellIndex(LastNumber)].enabled = false;
         // The found 50 keeps its background, even the hint it got at 49.
@@ -77,10 +77,10 @@ bool Race::NumberClick(Side side, int n)
     }
 
     if (level_ == Level::Hard && n > FirstNumber)
-        cellRef(side, n - 1).fontColor = clBlack;
+        cellRef(side, n - 1).fontColor = layout::clBlack;
     if (level_ == Level::VeryEasy) {
-        touched.color = CellColor;
-        cellRef(side, n + 1).color = HintColor;
+        touched.color = layout::CellColor;
+        cellRef(side, n + 1).color = layout::HintColor;
     }
     return true;
 }
@@ -92,14 +92,14 @@ void Race::NewGame()
         p.banner.visible = false;  // caption and colour stay as they were
         for (Cell &c : p.cells) {
             // Pure black from the second race on, not the first race's NumberColor.
-            c.fontColor = clBlack;
-            c.color = CellColor;
+            c.fontColor = layout::clBlack;
+            c.color = layout::CellColor;
         }
         p.progress = 0;
     }
     if (level_ == Level::VeryEasy) {
         for (Side side : Sides)
-            cellRef(side, FirstNumber).color = HintColor;
+            cellRef(side, FirstNumber).color = layout::HintColor;
     }
 }
 
@@ -109,7 +109,7 @@ void Race::SelectLevel(Level level)
     // Marks both 2s whatever the progress; leaving this level removes no mark.
     if (level == Level::VeryEasy) {
         for (Side side : Sides)
-            cellRef(side, FirstNumber).color = HintColor;
+            cellRef(side, FirstNumber).color = layout::HintColor;
     }
 }
 

@@ -4,9 +4,10 @@
 // Plain C++ on purpose: the window shows this state one for one and never
 // keeps a second copy of the game in its controls.
 
+#include "layout.h"
+
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,16 +33,6 @@ enum class Level { VeryEasy = 0, Easy = 1, Hard = 2 };
 
 inline constexpr std::array<Level, 3> Levels{Level::VeryEasy, Level::Easy, Level::Hard};
 
-// Colours as 0xRRGGBB.
-using Rgb = std::uint32_t;
-
-inline constexpr Rgb CellColor = 0xDDDDBB;
-inline constexpr Rgb HintColor = 0xFFFF00;
-inline constexpr Rgb FoundColor = 0x00FF00;
-inline constexpr Rgb LostColor = 0xFF0000;
-inline constexpr Rgb NumberColor = 0x2A2A2A;  // the numbers of the very first race only
-inline constexpr Rgb clBlack = 0x000000;
-
 inline constexpr int FirstNumber = 2;
 inline constexpr int LastNumber = 50;
 inline constexpr int NumberCount = LastNumber - FirstNumber + 1;
@@ -60,8 +51,8 @@ inline constexpr std::string_view WonText = translatable("race", "Вы выиг�
 inline constexpr std::string_view LostText = translatable("race", "Вы проиграли");
 
 struct Cell {
-    Rgb fontColor = NumberColor;
-    Rgb color = CellColor;
+    layout::Rgb fontColor = layout::NumberColor;
+    layout::Rgb color = layout::CellColor;
     bool enabled = true;
 
     friend bool operator==(const Cell &, const Cell &) = default;
@@ -70,7 +61,7 @@ struct Cell {
 struct Banner {
     bool visible = false;
     std::string_view caption = WonText;  // until a race is won
-    Rgb color = CellColor;
+    layout::Rgb color = layout::CellColor;
 
     friend bool operator==(const Banner &, const Banner &) = default;
 };

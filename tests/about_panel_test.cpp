@@ -69,7 +69,7 @@ void AboutPanelTest::aboutPanelIsOneColourInsideItsFrameInEveryStyle()
         QCOMPARE(w.control(name)->mapTo(panel, QPoint()), client.topLeft() + at);
 
     const QImage seen = w.screen().copy(panel->geometry());
-    const QColor about = colour(ui::AboutColor);
+    const QColor about = colour(layout::AboutColor);
     const auto allAbout = [&](QRect area) { return count(seen, area, about) == area.width() * area.height(); };
     // Inside the frame: left of every text below the caption, and below the texts and the button.
     QVERIFY(allAbout(QRect(2, 32, 13, 191)));

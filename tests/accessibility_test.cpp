@@ -273,7 +273,7 @@ void AccessibilityTest::eachBoardIsAGroupOfItsCells()
     for (int n = race::FirstNumber; n <= race::LastNumber; ++n)
         QVERIFY(names.contains(QStringLiteral("%1: %2").arg(player).arg(n)));
     // Where the cells are drawn, the board is.
-    const QRect cells = BoardLayout::boardRect(side).translated(w.client()->mapToGlobal(QPoint(0, 0)));
+    const QRect cells = ui::boardRect(side).translated(w.client()->mapToGlobal(QPoint(0, 0)));
     QCOMPARE(board->rect(), cells);
     QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(w.control(cellName(side, 2)))) < 0);
 }

@@ -158,7 +158,7 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
-int count(const QImage &image, race::Rgb rgb)
+int count(const QImage &image, layout::Rgb rgb)
 {
     const QRgb wanted = 0xFF000000U | rgb;
     int found = 0;
@@ -281,7 +281,7 @@ void BackingStoreTest::picturesAreExactlyWhatALabelDraws()
     form.MenuItem6Click();
     play(Side::Right, 6, 9);
     play(Side::Left, 17, 50);
-    QVERIFY(!form.findChild<CellLabel *>(BoardLayout::cellName(Side::Right, 50))->isEnabled());
+    QVERIFY(!form.findChild<CellLabel *>(ui::cellName(Side::Right, 50))->isEnabled());
 
     // Pictures of what every label shows now, not only what clicks prepared.
     const QList<PictureLabel *> labels = form.findChildren<PictureLabel *>();
@@ -343,10 +343,10 @@ void BackingStoreTest::everyClickLeavesItsNewColourInTheBackingStore()
     const int minimum = int(20 * scale * scale);
     for (const Touch &t : wholeRace()) {
         const QRect cell = game.inDevicePixels(game.cell(t.side, t.number));
-        QCOMPARE(count(game.backingStore(cell), race::FoundColor), 0);
+        QCOMPARE(count(game.backingStore(cell), layout::FoundColor), 0);
         game.click(t.side, t.number);
-        const int found = count(game.backingStore(cell), race::FoundColor);
-        const auto *label = game.form().findChild<CellLabel *>(BoardLayout::cellName(t.side, t.number));
+        const int found = count(game.backingStore(cell), layout::FoundColor);
+        const auto *label = game.form().findChild<CellLabel *>(ui::cellName(t.side, t.number));
         const QString where = QStringLiteral("%1 %2: %3 found pixels")
                                   .arg(t.side == Side::Left ? "left" : "right")
                                   .arg(t.number)
@@ -389,7 +389,7 @@ void BackingStoreTest::aClickRepaintsOnlyItsCellAndCounter()
         bool bannersChanged = false;
         for (std::size_t b = 0; b < banners.size(); ++b)
             bannersChanged = bannersChanged || banners[b]->isVisible() != bannerShown[b];
-        const auto *clicked = game.form().findChild<CellLabel *>(BoardLayout::cellName(t.side, t.number));
+        const auto *clicked = game.form().findChild<CellLabel *>(ui::cellName(t.side, t.number));
         if (clicked->isEnabled())
             QVERIFY2(recorder.painted(clicked), qPrintable(where + QStringLiteral(": the clicked cell did not repaint")));
         for (qsizetype i = 0; i < cells.size(); ++i) {
@@ -432,7 +432,7 @@ void BackingStoreTest::afterF11ANewGameCopiesEveryTouch()
     PaintRecorder recorder(form);
     for (int n = race::FirstNumber; n <= 9; ++n) {
         for (Side side : race::Sides) {
-            const auto *cell = form.findChild<CellLabel *>(BoardLayout::cellName(side, n));
+            const auto *cell = form.findChild<CellLabel *>(ui::cellName(side, n));
             const auto *counter = form.findChild<PictureLabel *>(side == Side::Left ? "L1" : "L2");
             // Sized to its text, before and after.
             QRegion counterArea(QRect(counter->mapTo(&form, QPoint()), counter->size()));
@@ -465,10 +465,10 @@ void BackingStoreTest::aTouchIsPaintedBeforeItReturns()
     for (const Touch &t : {Touch{Side::Left, 2}, Touch{Side::Right, 2}, Touch{Side::Left, 3}}) {
         const QRect area = game.cell(t.side, t.number);
         const QRect cell = game.inDevicePixels(area);
-        QCOMPARE(count(game.backingStore(cell), race::FoundColor), 0);
+        QCOMPARE(count(game.backingStore(cell), layout::FoundColor), 0);
         auto touch = QTest::touchEvent(game.form().windowHandle(), finger, false);
         touch.press(0, area.center()).commit(false);
-        const int found = count(game.backingStoreAsItIs(cell), race::FoundColor);
+        const int found = count(game.backingStoreAsItIs(cell), layout::FoundColor);
         touch.release(0, area.center()).commit(false);
         QVERIFY2(found > 0, qPrintable(QStringLiteral("%1 %2: no found pixels as the touch returned")
                                            .arg(t.side == Side::Left ? "left" : "right")
@@ -488,7 +488,7 @@ void BackingStoreTest::aTouchIsPaintedBeforeItReturns()
     const std::vector<const QLabel *> banners = game.banners();
     for (std::size_t i = 0; i < banners.size(); ++i) {
         const QRect banner(banners[i]->mapTo(&game.form(), QPoint()), banners[i]->size());
-        const race::Rgb colour = i == 0 ? race::FoundColor : race::LostColor;
+        const layout::Rgb colour = i == 0 ? layout::FoundColor : layout::LostColor;
         QVERIFY2(count(store.copy(game.inDevicePixels(banner)), colour) > banner.width() * banner.height() / 2,
                  i == 0 ? "the winner's banner was not there as the touch returned"
                         : "the other banner was not there as the touch returned");

@@ -14,11 +14,11 @@ namespace testing_window {
 // The cell that shows number n (2 to 50) on a side's board, in window client coordinates.
 inline QRect cellRectOf(race::Side side, int n)
 {
-    const BoardLayout::Arrangement &board = BoardLayout::arrangement(side);
-    for (int row = 0; row < BoardLayout::Rows; ++row) {
-        for (int column = 0; column < BoardLayout::Columns; ++column) {
+    const layout::Arrangement &board = ui::arrangement(side);
+    for (int row = 0; row < layout::Rows; ++row) {
+        for (int column = 0; column < layout::Columns; ++column) {
             if (board[row][column] == n)
-                return BoardLayout::cellRect(side, row, column);
+                return ui::cellRect(side, row, column);
         }
     }
     throw std::out_of_range("no cell holds the number " + std::to_string(n));

@@ -111,15 +111,15 @@ void FullScreenTest::fillsTheScreenWithTheDesignScaledUniformly()
     // smaller screen the menu bar takes the top left corner.
     const QImage image = f.shown();
     QCOMPARE(image.size(), expected.device);
-    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), colour(ui::WindowColor));
+    QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), colour(layout::WindowColor));
     if (!expected.smallerThanTheWindow) {
-        QCOMPARE(image.pixelColor(0, 0), colour(ui::WindowColor));
+        QCOMPARE(image.pixelColor(0, 0), colour(layout::WindowColor));
         // Left of the menu bar, and right of it.
         const QRect bar = f->menuBar()->geometry();
         QCOMPARE(f.pixel(image, f.client()->mapFrom(f.get(), bar.topLeft() - QPoint(1, 0))),
-                 colour(ui::WindowColor));
+                 colour(layout::WindowColor));
         QCOMPARE(f.pixel(image, f.client()->mapFrom(f.get(), bar.topRight() + QPoint(1, 0))),
-                 colour(ui::WindowColor));
+                 colour(layout::WindowColor));
     }
 }
 
@@ -133,7 +133,7 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
     // Left 3 stands in the last column: the gap before it is the one left of it.
     const QPoint gap(three.left() - 1, three.center().y());
     // It lies on the board, which holds the cells, and on no cell.
-    QCOMPARE(f.client()->childAt(gap), f.client()->findChild<QWidget *>(BoardLayout::boardName(Side::Left)));
+    QCOMPARE(f.client()->childAt(gap), f.client()->findChild<QWidget *>(ui::boardName(Side::Left)));
 
     f.click(gap);
     QCOMPARE(f.counter(Side::Left), QString());
@@ -147,9 +147,9 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
     for (Side side : race::Sides) {
         for (int n : {13, 29, 50}) {
             const QRect cell = cellRectOf(side, n);
-            QCOMPARE(f.pixel(image, cell.topLeft()), colour(race::CellColor));
-            QCOMPARE(f.pixel(image, cell.bottomRight()), colour(race::CellColor));
-            QCOMPARE(f.pixel(image, cell.topLeft() - QPoint(1, 0)), colour(ui::WindowColor));
+            QCOMPARE(f.pixel(image, cell.topLeft()), colour(layout::CellColor));
+            QCOMPARE(f.pixel(image, cell.bottomRight()), colour(layout::CellColor));
+            QCOMPARE(f.pixel(image, cell.topLeft() - QPoint(1, 0)), colour(layout::WindowColor));
         }
     }
     // The found numbers are drawn green at the screen's resolution: their
@@ -160,7 +160,7 @@ void FullScreenTest::scaledCellsAreHitWhereTheyAreDrawn()
                        QSizeF(QSizeF(two.size()) * factor).toSize());
     for (int y = device.top(); y <= device.bottom(); ++y) {
         for (int x = device.left(); x <= device.right(); ++x)
-            green += image.pixelColor(x, y) == colour(race::FoundColor);
+            green += image.pixelColor(x, y) == colour(layout::FoundColor);
     }
     QVERIFY2(green > 150 * factor * factor, qPrintable(QString::number(green)));
 }
@@ -199,7 +199,7 @@ void FullScreenTest::bannerStillCoversItsRows()
     QCOMPARE(f.counter(Side::Right), QString());
     f.click({two.center().x(), banner->geometry().top() - 1});
     QCOMPARE(f.counter(Side::Right), QStringLiteral("2"));
-    QCOMPARE(f.pixel(f.shown(), banner->geometry().topLeft() + QPoint(1, 1)), colour(race::LostColor));
+    QCOMPARE(f.pixel(f.shown(), banner->geometry().topLeft() + QPoint(1, 1)), colour(layout::LostColor));
 }
 
 void FullScreenTest::scaledMenuIsHitAndExitEndsTheProgram()
@@ -321,7 +321,7 @@ void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()
         const QImage image = w.shown();
         QCOMPARE(image.size(), expected.device);
         if (!expected.smallerThanTheWindow)
-            QCOMPARE(image.pixelColor(0, 0), colour(ui::WindowColor));
+            QCOMPARE(image.pixelColor(0, 0), colour(layout::WindowColor));
     }
     // The race went on through it all, and every control still answers.
     QCOMPARE(w.counter(Side::Left), QStringLiteral("5"));
@@ -329,7 +329,7 @@ void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()
     if (!expected.smallerThanTheWindow) {
         w.click(Side::Left, 6);
         QCOMPARE(w.counter(Side::Left), QStringLiteral("6"));
-        QCOMPARE(w.pixel(w.shown(), cellRectOf(Side::Left, 6).topLeft()), colour(race::CellColor));
+        QCOMPARE(w.pixel(w.shown(), cellRectOf(Side::Left, 6).topLeft()), colour(layout::CellColor));
     }
     w.chooseLevel(Level::VeryEasy);
     QCOMPARE(w->race().level(), Level::VeryEasy);

@@ -1,7 +1,9 @@
 // layout.json, which the scripts that drive the built program read (the X,
 // Wine and browser tests, the guide's screenshots), against the window as
-// built: each place in it is where the window puts its control, and each
-// colour is what the window shows. The file is the build's own, built in.
+// built: each place in it is where the window puts its control, each font
+// the control's, and each colour what the window shows. The window is built
+// from the same file, through the header CMake writes from it; this holds
+// that writing to the file. The file is built in.
 
 #include "window_driver.h"
 
@@ -16,7 +18,7 @@ using namespace testing_window;
 
 namespace {
 
-QJsonObject layout()
+QJsonObject layoutFile()
 {
     QFile file(QStringLiteral(":/layout.json"));
     if (!file.open(QIODevice::ReadOnly))
@@ -109,22 +111,25 @@ class LayoutJsonTest : public QObject
     Q_OBJECT
 
 private slots:
-    void captionAndClientAreaAreTheWindows();
+    void clientAreaIsTheWindows();
     void everyCellStandsWhereItsBoardSays();
     void countersBannersAndAboutPanelStandWhereSaid_data();
     void countersBannersAndAboutPanelStandWhereSaid();
+    void aboutPanelsContentsStandWhereSaid();
+    void everyFontIsTheControlsOwn_data();
+    void everyFontIsTheControlsOwn();
+    void everyFontOfTheFileIsChecked();
     void everyColourIsOneTheWindowShows_data();
     void everyColourIsOneTheWindowShows();
     void everyColourOfTheFileIsChecked();
 
 private:
-    const QJsonObject m_layout = layout();
+    const QJsonObject m_layout = layoutFile();
 };
 
-void LayoutJsonTest::captionAndClientAreaAreTheWindows()
+void LayoutJsonTest::clientAreaIsTheWindows()
 {
     Window w;
-    QCOMPARE(w->windowTitle(), m_layout[u"caption"].toString());
     QCOMPARE(w.client()->size(), size(m_layout[u"client"]));
 }
 
@@ -133,10 +138,10 @@ void LayoutJsonTest::everyCellStandsWhereItsBoardSays()
     Window w;
     for (Side side : race::Sides) {
         const QJsonArray rows = at(m_layout, "boards/" + sideName(side) + "/rows").toArray();
-        QCOMPARE(rows.size(), BoardLayout::Rows);
+        QCOMPARE(rows.size(), layout::Rows);
         std::set<int> numbers;
         for (const QJsonValue row : rows) {
-            QCOMPARE(row.toArray().size(), BoardLayout::Columns);
+            QCOMPARE(row.toArray().size(), layout::Columns);
             for (const QJsonValue n : row.toArray())
                 numbers.insert(n.toInt());
         }
@@ -156,6 +161,8 @@ void LayoutJsonTest::countersBannersAndAboutPanelStandWhereSaid_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("sized");  // the file gives the whole rectangle, not just the corner
 
+    QTest::newRow("left title") << "Ll" << "titles/left" << false;
+    QTest::newRow("right title") << "Lr" << "titles/right" << false;
     QTest::newRow("left counter") << "L1" << "counters/left" << false;
     QTest::newRow("right counter") << "L2" << "counters/right" << false;
     QTest::newRow("left banner") << "Label1" << "banners/left" << false;
@@ -176,6 +183,59 @@ void LayoutJsonTest::countersBannersAndAboutPanelStandWhereSaid()
         QCOMPARE(placed->geometry(), rect(at(m_layout, path)));
     else
         QCOMPARE(placed->pos(), point(at(m_layout, path)));
+}
+
+void LayoutJsonTest::aboutPanelsContentsStandWhereSaid()
+{
+    Window w;
+    w.about();
+    const QWidget *panel = w.control("GroupBox1");
+    const QPoint client = panel->contentsRect().topLeft();
+    const QWidget *texts = w.control("AboutText");
+    QCOMPARE(texts->pos(), client);
+    QCOMPARE(w.control("Label3")->geometry(), rect(at(m_layout, "aboutContents/purpose")));
+    QCOMPARE(w.control("Label4")->pos(), point(at(m_layout, "aboutContents/tools")));
+    QCOMPARE(w.control("Label4")->width(), at(m_layout, "aboutContents/tools/width").toInt(-1));
+    QCOMPARE(w.control("Label5")->pos(), point(at(m_layout, "aboutContents/authors")));
+    QCOMPARE(w.control("Button1")->geometry(), rect(at(m_layout, "aboutContents/ok")).translated(client));
+}
+
+// Which control shows each font of the file.
+constexpr std::pair<const char *, const char *> FontChecks[] = {
+    {"window", "Client"},    {"numbers", "Ll2"},         {"titles", "Ll"},          {"counters", "L1"},
+    {"banners", "Label1"},   {"aboutCaption", "GroupBox1"}, {"aboutTexts", "Label3"}, {"ok", "Button1"},
+};
+
+void LayoutJsonTest::everyFontIsTheControlsOwn_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("control");
+    for (const auto &[key, control] : FontChecks)
+        QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(control);
+}
+
+void LayoutJsonTest::everyFontIsTheControlsOwn()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, control);
+
+    const QJsonValue written = at(m_layout, "fonts/" + key);
+    Window w;
+    const QFont font = w.control(control)->font();
+    QCOMPARE(font.family(), written[u"family"].toString());
+    QCOMPARE(font.pixelSize(), written[u"pixelSize"].toInt(-1));
+    QCOMPARE(font.bold(), written[u"bold"].toBool());
+}
+
+void LayoutJsonTest::everyFontOfTheFileIsChecked()
+{
+    QStringList checked;
+    for (const auto &check : FontChecks)
+        checked << QString::fromLatin1(check.first);
+    QStringList written = m_layout[u"fonts"].toObject().keys();
+    checked.sort();
+    written.sort();
+    QCOMPARE(written, checked);
 }
 
 void LayoutJsonTest::everyColourIsOneTheWindowShows_data()

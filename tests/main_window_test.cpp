@@ -190,12 +190,12 @@ void MainWindowTest::everyCellShowsItsNumberAtItsPlace()
 {
     Window w;
     for (Side side : race::Sides) {
-        for (int row = 0; row < BoardLayout::Rows; ++row) {
-            for (int column = 0; column < BoardLayout::Columns; ++column) {
-                const int n = BoardLayout::arrangement(side)[row][column];
+        for (int row = 0; row < layout::Rows; ++row) {
+            for (int column = 0; column < layout::Columns; ++column) {
+                const int n = ui::arrangement(side)[row][column];
                 auto *cell = w.control<QLabel>(cellName(side, n));
                 QCOMPARE(cell->text(), QString::number(n));
-                QCOMPARE(w.inClient(cell), BoardLayout::cellRect(side, row, column));
+                QCOMPARE(w.inClient(cell), ui::cellRect(side, row, column));
                 QCOMPARE(cell->font().pixelSize(), 36);
                 QVERIFY(cell->font().bold());
             }
@@ -208,20 +208,20 @@ void MainWindowTest::startScreenShowsCellsOnCellColourWithGaps()
     Window w;
     const QImage screen = w.screen();
     for (Side side : race::Sides) {
-        for (int row = 0; row < BoardLayout::Rows; ++row) {
-            for (int column = 0; column < BoardLayout::Columns; ++column) {
-                const QRect cell = BoardLayout::cellRect(side, row, column);
+        for (int row = 0; row < layout::Rows; ++row) {
+            for (int column = 0; column < layout::Columns; ++column) {
+                const QRect cell = ui::cellRect(side, row, column);
                 // Corners are never under a glyph.
-                QCOMPARE(screen.pixelColor(cell.topLeft()), colour(race::CellColor));
-                QCOMPARE(screen.pixelColor(cell.bottomRight()), colour(race::CellColor));
+                QCOMPARE(screen.pixelColor(cell.topLeft()), colour(layout::CellColor));
+                QCOMPARE(screen.pixelColor(cell.bottomRight()), colour(layout::CellColor));
                 // The 1 px gap to the right and below shows the window.
-                QCOMPARE(screen.pixelColor(cell.right() + 1, cell.center().y()), colour(ui::WindowColor));
-                QCOMPARE(screen.pixelColor(cell.center().x(), cell.bottom() + 1), colour(ui::WindowColor));
+                QCOMPARE(screen.pixelColor(cell.right() + 1, cell.center().y()), colour(layout::WindowColor));
+                QCOMPARE(screen.pixelColor(cell.center().x(), cell.bottom() + 1), colour(layout::WindowColor));
             }
         }
     }
-    QCOMPARE(screen.pixelColor(5, 5), colour(ui::WindowColor));
-    QCOMPARE(screen.pixelColor(470, 580), colour(ui::WindowColor));
+    QCOMPARE(screen.pixelColor(5, 5), colour(layout::WindowColor));
+    QCOMPARE(screen.pixelColor(470, 580), colour(layout::WindowColor));
 }
 
 void MainWindowTest::numbersStandAtTheTopOfTheirCells()
@@ -234,7 +234,7 @@ void MainWindowTest::numbersStandAtTheTopOfTheirCells()
             int firstRow = -1;
             int lastRow = -1;
             for (int y = cell.top(); y <= cell.bottom(); ++y) {
-                if (count(screen, {cell.left(), y, cell.width(), 1}, colour(race::CellColor)) < cell.width()) {
+                if (count(screen, {cell.left(), y, cell.width(), 1}, colour(layout::CellColor)) < cell.width()) {
                     lastRow = y - cell.top();
                     if (firstRow < 0)
                         firstRow = lastRow;
@@ -277,15 +277,15 @@ void MainWindowTest::clickOnTheNextNumberTurnsItGreen()
     w.play(Side::Left, 2, 16);
     QCOMPARE(w.counter(Side::Left), QStringLiteral("16"));
     const QRect cell17 = cellRectOf(Side::Left, 17);
-    QCOMPARE(count(w.screen(), cell17, colour(race::FoundColor)), 0);
+    QCOMPARE(count(w.screen(), cell17, colour(layout::FoundColor)), 0);
 
     w.click(Side::Left, 17);
 
     QCOMPARE(w.counter(Side::Left), QStringLiteral("17"));
-    QVERIFY(count(w.screen(), cell17, colour(race::FoundColor)) > 50);
+    QVERIFY(count(w.screen(), cell17, colour(layout::FoundColor)) > 50);
     QCOMPARE(w.counter(Side::Right), QString());
     QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 16).topLeft()),
-             colour(race::CellColor));
+             colour(layout::CellColor));
 }
 
 void MainWindowTest::clicksThatAreNotTheNextNumberChangeNothing()
@@ -349,12 +349,12 @@ void MainWindowTest::bannersCoverTheirDesignedStripOfTheFourthRow()
         const QRect designed(side == Side::Left ? 54 : 520, 231, 360, 63);
         QVERIFY(banner->geometry().contains(designed));
         QCOMPARE(banner->geometry().bottom(), 293);
-        const QColor shown = colour(side == winner ? race::FoundColor : race::LostColor);
-        for (int column = 0; column < BoardLayout::Columns; ++column) {
-            const QRect cell = BoardLayout::cellRect(side, 3, column);
+        const QColor shown = colour(side == winner ? layout::FoundColor : layout::LostColor);
+        for (int column = 0; column < layout::Columns; ++column) {
+            const QRect cell = ui::cellRect(side, 3, column);
             const int x = std::clamp(cell.center().x(), designed.left(), designed.right());
             QVERIFY(cell.left() <= x && x <= cell.right());
-            auto *label = w.control<CellLabel>(cellName(side, BoardLayout::arrangement(side)[3][column]));
+            auto *label = w.control<CellLabel>(cellName(side, ui::arrangement(side)[3][column]));
             QSignalSpy presses(label, &CellLabel::activated);
             for (int y = 291; y <= 293; ++y) {
                 QCOMPARE(screen.pixelColor(x, y), shown);
@@ -369,11 +369,11 @@ void MainWindowTest::bannersCoverTheirDesignedStripOfTheFourthRow()
     // On the loser's board the race goes on: a click in the strip does not
     // count, one just below it does. Its first cell in that row is the next number.
     const Side loser = race::otherSide(winner);
-    const int first = BoardLayout::arrangement(loser)[3][0];
+    const int first = ui::arrangement(loser)[3][0];
     w.newGame();
     w.play(winner, 2, 50);
     w.play(loser, 2, first - 1);
-    const QRect cell = BoardLayout::cellRect(loser, 3, 0);
+    const QRect cell = ui::cellRect(loser, 3, 0);
     const int x = std::max(cell.center().x(), w.control(loser == Side::Left ? "Label1" : "Label2")->x() + 2);
     w.click(QPoint(x, 293));
     QCOMPARE(w->race().progress(loser), first - 1);
@@ -387,7 +387,7 @@ void MainWindowTest::winShowsBothBannersInTheirColours()
         Window w;
         w.play(winner, 2, 50);
         const QImage screen = w.screen();
-        const auto shownIn = [&](const char *name, const QString &text, race::Rgb background) {
+        const auto shownIn = [&](const char *name, const QString &text, layout::Rgb background) {
             auto *banner = w.control<QLabel>(name);
             QVERIFY(banner->isVisible());
             QCOMPARE(banner->text(), text);
@@ -397,8 +397,8 @@ void MainWindowTest::winShowsBothBannersInTheirColours()
             QCOMPARE(screen.pixelColor(banner->geometry().bottomRight()), colour(background));
         };
         const bool left = winner == Side::Left;
-        shownIn(left ? "Label1" : "Label2", QStringLiteral("Вы выиграли"), race::FoundColor);
-        shownIn(left ? "Label2" : "Label1", QStringLiteral("Вы проиграли"), race::LostColor);
+        shownIn(left ? "Label1" : "Label2", QStringLiteral("Вы выиграли"), layout::FoundColor);
+        shownIn(left ? "Label2" : "Label1", QStringLiteral("Вы проиграли"), layout::LostColor);
         QVERIFY(!w.control(cellName(race::otherSide(winner), 50))->isEnabled());
         QVERIFY(w.control(cellName(winner, 50))->isEnabled());
     }
@@ -417,7 +417,7 @@ void MainWindowTest::losersFiftyIsGreyAndDeaf()
     const QRect found = cellRectOf(Side::Right, 48);
     QImage screen = w.screen();
     const QColor text = screen.pixelColor(fifty.topLeft());
-    QCOMPARE(text, colour(race::CellColor));
+    QCOMPARE(text, colour(layout::CellColor));
     // Its number is drawn, but neither black nor green: greyed out.
     int grey = 0;
     for (int y = fifty.top(); y <= fifty.bottom(); ++y) {
@@ -428,7 +428,7 @@ void MainWindowTest::losersFiftyIsGreyAndDeaf()
         }
     }
     QVERIFY2(grey > 50, "the disabled 50 shows no grey number");
-    QVERIFY(count(screen, found, colour(race::FoundColor)) > 50);
+    QVERIFY(count(screen, found, colour(layout::FoundColor)) > 50);
 
     w.click(Side::Right, 50);
     QCOMPARE(presses.count(), 0);
@@ -444,35 +444,35 @@ void MainWindowTest::veryEasyHintIsYellowOnScreen()
     QCOMPARE(w->race().level(), Level::VeryEasy);
     QImage screen = w.screen();
     for (Side side : race::Sides)
-        QCOMPARE(screen.pixelColor(cellRectOf(side, 2).topLeft()), colour(race::HintColor));
+        QCOMPARE(screen.pixelColor(cellRectOf(side, 2).topLeft()), colour(layout::HintColor));
 
     w.play(Side::Left, 2, 10);
     screen = w.screen();
-    QCOMPARE(screen.pixelColor(cellRectOf(Side::Left, 10).topLeft()), colour(race::CellColor));
-    QCOMPARE(screen.pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
-    QCOMPARE(screen.pixelColor(cellRectOf(Side::Right, 2).topLeft()), colour(race::HintColor));
+    QCOMPARE(screen.pixelColor(cellRectOf(Side::Left, 10).topLeft()), colour(layout::CellColor));
+    QCOMPARE(screen.pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(layout::HintColor));
+    QCOMPARE(screen.pixelColor(cellRectOf(Side::Right, 2).topLeft()), colour(layout::HintColor));
 
     // Leaving the level keeps the marks until a new game.
     w.chooseLevel(Level::Hard);
-    QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(race::HintColor));
+    QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(layout::HintColor));
     w.newGame();
-    QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(race::CellColor));
+    QCOMPARE(w.screen().pixelColor(cellRectOf(Side::Left, 11).topLeft()), colour(layout::CellColor));
 }
 
 void MainWindowTest::numbersAreNumberColourFirstAndBlackAfterNewGame()
 {
     Window w;
     const QRect cell = cellRectOf(Side::Right, 25);
-    QVERIFY(count(w.screen(), cell, colour(race::NumberColor)) > 50);
-    QCOMPARE(count(w.screen(), cell, colour(race::clBlack)), 0);
+    QVERIFY(count(w.screen(), cell, colour(layout::NumberColor)) > 50);
+    QCOMPARE(count(w.screen(), cell, colour(layout::clBlack)), 0);
 
     w.play(Side::Right, 2, 30);
     w.newGame();
     QCOMPARE(w.counter(Side::Right), QString());
     const QImage screen = w.screen();
-    QVERIFY(count(screen, cell, colour(race::clBlack)) > 50);
-    QCOMPARE(count(screen, cell, colour(race::NumberColor)), 0);
-    QCOMPARE(count(screen, cell, colour(race::FoundColor)), 0);
+    QVERIFY(count(screen, cell, colour(layout::clBlack)) > 50);
+    QCOMPARE(count(screen, cell, colour(layout::NumberColor)), 0);
+    QCOMPARE(count(screen, cell, colour(layout::FoundColor)), 0);
 }
 
 void MainWindowTest::aboutPanelLiesAboveTheBanners()
@@ -483,7 +483,7 @@ void MainWindowTest::aboutPanelLiesAboveTheBanners()
     // Where the panel and the winner's banner overlap, left of every text.
     const QPoint overlap(110, 285);
     QVERIFY(w.control("Label1")->geometry().contains(overlap));
-    QCOMPARE(w.screen().pixelColor(overlap), colour(ui::AboutColor));
+    QCOMPARE(w.screen().pixelColor(overlap), colour(layout::AboutColor));
 }
 
 void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
@@ -495,7 +495,7 @@ void MainWindowTest::aboutPanelCoversCellsAndOkHidesIt()
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->geometry(), QRect(104, 112, 612, 225));
     QCOMPARE(panel->title(), QStringLiteral("О программе"));
-    QCOMPARE(w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8)), colour(ui::AboutColor));
+    QCOMPARE(w.screen().pixelColor(panel->geometry().bottomLeft() + QPoint(8, -8)), colour(layout::AboutColor));
     // Its texts are all there: the first in its fixed frame, the others as large as they need.
     QCOMPARE(w.control("Label3")->size(), QSize(597, 52));
     for (const char *name : {"Label3", "Label4", "Label5"}) {

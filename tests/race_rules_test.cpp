@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace race;
+using layout::Rgb;
 
 namespace {
 

@@ -32,18 +32,18 @@ void ScalingTest::clicksAndPixelsFollowTheDevicePixelRatio()
     for (Side side : race::Sides) {
         for (int n : {2, 13, 50}) {
             const QRect cell = cellRectOf(side, n);
-            QCOMPARE(at(cell.topLeft()), colour(race::CellColor));
+            QCOMPARE(at(cell.topLeft()), colour(layout::CellColor));
             // The last device pixel of the cell, and the two of the gap after it.
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {-1, 0}), colour(race::CellColor));
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0)), colour(ui::WindowColor));
-            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {1, 0}), colour(ui::WindowColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {-1, 0}), colour(layout::CellColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0)), colour(layout::WindowColor));
+            QCOMPARE(at(cell.topLeft() + QPoint(cell.width(), 0), {1, 0}), colour(layout::WindowColor));
         }
     }
     // The found number is drawn green at full resolution.
     int green = 0;
     for (int y = two.top() * 2; y < (two.bottom() + 1) * 2; ++y) {
         for (int x = two.left() * 2; x < (two.right() + 1) * 2; ++x)
-            green += screen.pixelColor(x, y) == colour(race::FoundColor);
+            green += screen.pixelColor(x, y) == colour(layout::FoundColor);
     }
     QVERIFY2(green > 4 * 50, qPrintable(QString::number(green)));
 }

@@ -186,7 +186,7 @@ void ScreensTest::fullScreenFillsItsScreenAlone()
         QCOMPARE(other->devicePixelRatio(), 1.0);
         w.click(Side::Left, 2);
         QCOMPARE(w.counter(Side::Left), QStringLiteral("2"));
-        QCOMPARE(w.pixel(w.shown(), cellRectOf(Side::Left, 2).topLeft()), colour(race::CellColor));
+        QCOMPARE(w.pixel(w.shown(), cellRectOf(Side::Left, 2).topLeft()), colour(layout::CellColor));
     }
     // Closed, the screen is back at its own scale for whatever comes after.
     QCOMPARE(target->devicePixelRatio(), 1.0);

@@ -138,13 +138,13 @@ void TranslatedLayoutTest::windowTextsFitTheirPlaces()
     const QImage seen = w.screen();
     for (Side side : race::Sides) {
         const bool left = side == Side::Left;
-        const QRect board = BoardLayout::boardRect(side);
+        const QRect board = ui::boardRect(side);
 
         // The title, whole, over its board, above the counters and the cells.
         auto *title = w.control<QLabel>(left ? "Ll" : "Lr");
         const QRect titleAt = w.inClient(title);
         QCOMPARE(title->size(), title->sizeHint());
-        const int room = left ? BoardLayout::boardLeft(Side::Right) : WindowLayout::ClientWidth;
+        const int room = left ? layout::BoardLeft[1] : layout::ClientWidth;
         QVERIFY2(titleAt.right() < room, qPrintable(title->text() + u' ' + describe(titleAt)));
         const QRect counterAt = w.inClient(w.control(left ? "L1" : "L2"));
         QVERIFY2(!titleAt.intersects(counterAt), qPrintable(describe(titleAt) + u' ' + describe(counterAt)));
@@ -158,9 +158,9 @@ void TranslatedLayoutTest::windowTextsFitTheirPlaces()
         QVERIFY2(bannerAt.left() >= board.left() && bannerAt.right() <= board.right(),
                  qPrintable(banner->text() + u' ' + describe(bannerAt)));
         const int beside = board.right() + 1;
-        const int besideEnd = left ? BoardLayout::boardLeft(Side::Right) - 1 : WindowLayout::ClientWidth - 1;
+        const int besideEnd = left ? layout::BoardLeft[1] - 1 : layout::ClientWidth - 1;
         const QRect strip(beside, bannerAt.center().y(), besideEnd - beside + 1, 1);
-        QCOMPARE(count(seen, strip, colour(ui::WindowColor)), strip.width());
+        QCOMPARE(count(seen, strip, colour(layout::WindowColor)), strip.width());
     }
 }
 

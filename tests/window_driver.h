@@ -24,6 +24,12 @@
 #include <memory>
 
 // As the program does at start, once, before any window.
+namespace {
+void setUpFonts()
+{
+    ui::setUpFonts();
+}
+}  // namespace
 Q_COREAPP_STARTUP_FUNCTION(setUpFonts)
 
 namespace testing_window {
@@ -31,9 +37,9 @@ namespace testing_window {
 using race::Level;
 using race::Side;
 
-inline QColor colour(race::Rgb rgb) { return ui::colour(rgb); }
+inline QColor colour(layout::Rgb rgb) { return ui::colour(rgb); }
 
-using BoardLayout::cellName;
+using ui::cellName;
 
 inline QPoint centreOf(Side side, int n) { return cellRectOf(side, n).center(); }
 

@@ -1,6 +1,6 @@
 #include "about_panel.h"
 
-#include "board_layout.h"
+#include "geometry.h"
 #include "fonts.h"
 #include "palette.h"
 
@@ -22,14 +22,12 @@ const char *const Tools = QT_TRANSLATE_NOOP("AboutPanel", "    Программ�
 const char *const Authors = QT_TRANSLATE_NOOP("AboutPanel", "Разработчики: команда number-race, 2026");
 const char *const OkText = QT_TRANSLATE_NOOP("AboutPanel", "OK");
 
-constexpr QRect Designed = BoardLayout::rect(WindowLayout::AboutRect);
-
 QLabel *text(const QString &name, const QString &content, QRect geometry, QWidget *parent)
 {
     auto *l = new QLabel(content, parent);
     l->setObjectName(name);
-    l->setFont(ui::pixelFont(ui::TimesNewRoman, 24));
-    l->setPalette(ui::labelPalette(l->palette(), race::clBlack));
+    l->setFont(ui::pixelFont(layout::AboutTextFont));
+    l->setPalette(ui::labelPalette(l->palette(), layout::clBlack));
     l->setGeometry(geometry);
     return l;
 }
@@ -41,10 +39,10 @@ AboutPanel::AboutPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("GroupBox1"));
     setContentsMargins(FrameMargins);
-    setGeometry(Designed);
-    setFont(ui::pixelFont(ui::Arial, 27));
+    setGeometry(ui::qRect(layout::AboutRect));
+    setFont(ui::pixelFont(layout::AboutCaptionFont));
     setAutoFillBackground(true);
-    setPalette(ui::labelPalette(palette(), race::clBlack, ui::AboutColor));
+    setPalette(ui::labelPalette(palette(), layout::clBlack, layout::AboutColor));
     hide();
 
     // The texts stand in the client area, a widget of their own: Qt tells
@@ -55,18 +53,18 @@ AboutPanel::AboutPanel(QWidget *parent)
     texts->setObjectName(QStringLiteral("AboutText"));
     texts->setGeometry(contentsRect());
 
-    QLabel *purpose = text(QStringLiteral("Label3"), tr(Purpose), {14, 24, 597, 52}, texts);
+    QLabel *purpose = text(QStringLiteral("Label3"), tr(Purpose), ui::qRect(layout::AboutPurpose), texts);
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Both sized when the panel first opens: see open().
-    m_tools = text(QStringLiteral("Label4"), tr(Tools), {13, 75, 582, 0}, texts);
+    m_tools = text(QStringLiteral("Label4"), tr(Tools), {ui::qPoint(layout::AboutToolsAt), QSize(layout::AboutToolsWidth, 0)}, texts);
     m_tools->setWordWrap(true);
-    m_authors = text(QStringLiteral("Label5"), tr(Authors), {QPoint(28, 130), QSize()}, texts);
+    m_authors = text(QStringLiteral("Label5"), tr(Authors), {ui::qPoint(layout::AboutAuthorsAt), QSize()}, texts);
 
     m_ok = new QPushButton(tr(OkText), this);
     m_ok->setObjectName(QStringLiteral("Button1"));
-    m_ok->setFont(ui::pixelFont(ui::Arial, 24, true));
-    m_ok->setGeometry(QRect(contentsRect().topLeft() + QPoint(526, 161), QSize(59, 31)));
+    m_ok->setFont(ui::pixelFont(layout::OkFont));
+    m_ok->setGeometry(ui::qRect(layout::AboutOk).translated(contentsRect().topLeft()));
     connect(m_ok, &QPushButton::clicked, this, &AboutPanel::accepted);
 }
 

@@ -1,6 +1,6 @@
 #include "board_layout.h"
 
-namespace BoardLayout {
+namespace ui {
 
 QString boardName(race::Side side)
 {
@@ -12,4 +12,4 @@ QString cellName(race::Side side, int n)
     return QStringLiteral("L%1%2").arg(side == race::Side::Left ? 'l' : 'r').arg(n);
 }
 
-}  // namespace BoardLayout
+}  // namespace ui

@@ -1,19 +1,19 @@
 #include "fonts.h"
 
+namespace ui {
+
 void setUpFonts()
 {
     // Only used where the family itself is absent.
-    QFont::insertSubstitution(ui::Arial, QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(ui::TimesNewRoman, QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 }
 
-namespace ui {
-
-QFont pixelFont(const QString &family, int pixelHeight, bool bold)
+QFont pixelFont(const layout::Font &font)
 {
-    QFont f(family);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
+    QFont f(QString::fromUtf8(font.family.data(), qsizetype(font.family.size())));
+    f.setPixelSize(font.pixelSize);
+    f.setBold(font.bold);
     return f;
 }
 

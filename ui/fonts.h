@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QFont>
-#include <QString>
+#include "layout.h"
 
-// Makes the program's fonts available the same way on every system: where
-// Arial and Times New Roman are missing, their metric twins stand in, so
-// every text keeps its designed size. Call once, after the application
-// object exists and before the first window.
-void setUpFonts();
+#include <QFont>
 
 namespace ui {
 
-inline const QString Arial = QStringLiteral("Arial");
-inline const QString TimesNewRoman = QStringLiteral("Times New Roman");
+// Makes the program's fonts available the same way on every system: where
+// Arial and Times New Roman are missing, their metric twins stand in, so
+// every text keeps its size. Call once, after the application object exists
+// and before the first window.
+void setUpFonts();
 
-// A font as the design gives it: face, character height in pixels, weight.
-QFont pixelFont(const QString &family, int pixelHeight, bool bold = false);
+// A font of the layout's: face, character height in pixels, weight.
+QFont pixelFont(const layout::Font &font);
 
 }  // namespace ui

@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
                      qPrintable(name), qPrintable(levelList()));
         }
     }
-    setUpFonts();
+    ui::setUpFonts();
 
     TForm1 form(lesson);
     if (parser.isSet(fullScreen) || lesson.locked) {

@@ -6,6 +6,7 @@
 #include "board_layout.h"
 #include "cell_label.h"
 #include "fonts.h"
+#include "geometry.h"
 #include "named_menu_entry.h"
 #include "palette.h"
 #include "picture_label.h"
@@ -26,9 +27,9 @@ using race::Side;
 namespace {
 
 // The program's own texts, in the language of the design; tr() gives them
-// in another where a translation is installed. The caption stands with the
-// layout, which the tests' drivers read too, and the results with the race's
-// rules: both are written there, marked with race::translatable().
+// in another where a translation is installed. The results stand with the
+// race's rules, marked there with race::translatable().
+const char *const Caption = QT_TRANSLATE_NOOP("TForm1", "Найди все числа от 2 до 50");
 constexpr std::array<const char *, 2> PlayerTitles{QT_TRANSLATE_NOOP("TForm1", "Игрок 1"),
                                                    QT_TRANSLATE_NOOP("TForm1", "Игрок 2")};
 // Each board as a screen reader finds it: a group of its player's cells.
@@ -54,26 +55,21 @@ const char *const CellName = QT_TRANSLATE_NOOP("TForm1", "%1: %2");
 // in force is greyed out, and the arrow keys pass over it.
 const char *const LevelMenuName = QT_TRANSLATE_NOOP("TForm1", "Уровень: %1");
 
-constexpr QSize ClientSize{WindowLayout::ClientWidth, WindowLayout::ClientHeight};
-constexpr QSize BannerSize{WindowLayout::BannerWidth, WindowLayout::BannerHeight};
+constexpr QSize ClientSize{layout::ClientWidth, layout::ClientHeight};
+constexpr QSize BannerSize{layout::BannerWidth, layout::BannerHeight};
 
 QString qstring(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// A text that the race or the layout holds, in the context it was marked with.
-QString translated(const char *context, std::string_view s)
-{
-    return QCoreApplication::translate(context, std::string(s).c_str());
-}
-
+// A text that the race holds, marked there with race::translatable().
 QString raceText(std::string_view s)
 {
-    return translated("race", s);
+    return QCoreApplication::translate("race", std::string(s).c_str());
 }
 
-QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &f, race::Rgb colour,
+QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &f, layout::Rgb colour,
               QWidget *parent)
 {
     auto *l = new QLabel(parent);
@@ -85,7 +81,7 @@ QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &
     return l;
 }
 
-void makeOpaque(QLabel *l, race::Rgb text, race::Rgb background)
+void makeOpaque(QLabel *l, layout::Rgb text, layout::Rgb background)
 {
     l->setAutoFillBackground(true);
     l->setPalette(ui::labelPalette(l->palette(), text, background));
@@ -102,13 +98,13 @@ TForm1::TForm1(const Lesson &lesson, QWidget *parent)
     // taskbar button and no Alt+Tab entry on Windows (and none in most Linux
     // docks), so a teacher who switched to another program could not find
     // the game again.
-    setWindowTitle(translated("WindowLayout", WindowLayout::Caption));
+    setWindowTitle(tr(Caption));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));
     m_client->setAutoFillBackground(true);
-    m_client->setPalette(ui::labelPalette(m_client->palette(), race::clBlack, ui::WindowColor));
-    m_client->setFont(ui::pixelFont(ui::Arial, 45));
+    m_client->setPalette(ui::labelPalette(m_client->palette(), layout::clBlack, layout::WindowColor));
+    m_client->setFont(ui::pixelFont(layout::WindowFont));
     setCentralWidget(m_client);
     // Both children touch at once.
     new TouchRouter(m_client);
@@ -147,27 +143,27 @@ TForm1::~TForm1() = default;
 
 void TForm1::createBoard(Side side)
 {
-    const QFont numbers = ui::pixelFont(ui::Arial, 36, true);
+    const QFont numbers = ui::pixelFont(layout::NumberFont);
     const QString player = tr(PlayerTitles[race::sideIndex(side)]);
-    const BoardLayout::Arrangement &arrangement = BoardLayout::arrangement(side);
+    const layout::Arrangement &arrangement = ui::arrangement(side);
     // A screen reader looks for the object under the pointer at every press,
     // child by child: grouped by board, it passes over the other 49 cells at
     // once instead of asking each where it is. The group draws nothing (no
     // background of its own), so the window looks as it did, and a press in
     // the gap between cells reaches no cell, as before.
     auto *board = new QWidget(m_client);
-    board->setObjectName(BoardLayout::boardName(side));
+    board->setObjectName(ui::boardName(side));
     ui::exposeWithRole(board, QAccessible::Grouping);
     board->setAccessibleName(tr(BoardNames[race::sideIndex(side)]));
-    const QRect area = BoardLayout::boardRect(side);
+    const QRect area = ui::boardRect(side);
     board->setGeometry(area);
-    for (int row = 0; row < BoardLayout::Rows; ++row) {
-        for (int column = 0; column < BoardLayout::Columns; ++column) {
+    for (int row = 0; row < layout::Rows; ++row) {
+        for (int column = 0; column < layout::Columns; ++column) {
             const int n = arrangement[row][column];
             auto *cell = new CellLabel(tr(CellName).arg(player).arg(n), n, board);
-            cell->setObjectName(BoardLayout::cellName(side, n));
+            cell->setObjectName(ui::cellName(side, n));
             cell->setFont(numbers);
-            cell->setGeometry(BoardLayout::cellRect(side, row, column).translated(-area.topLeft()));
+            cell->setGeometry(ui::cellRect(side, row, column).translated(-area.topLeft()));
             connect(cell, &CellLabel::activated, this, [this, side, n] { NumberClick(side, n); });
             m_cells[race::sideIndex(side)][n - race::FirstNumber] = cell;
         }
@@ -176,31 +172,31 @@ void TForm1::createBoard(Side side)
 
 void TForm1::createLabels()
 {
-    const QFont title = ui::pixelFont(ui::Arial, 29);
-    label(QStringLiteral("Ll"), tr(PlayerTitles[0]), {193, 2}, title, race::clBlack, m_client)->adjustSize();
-    label(QStringLiteral("Lr"), tr(PlayerTitles[1]), {652, 4}, title, race::clBlack, m_client)->adjustSize();
+    const QFont title = ui::pixelFont(layout::TitleFont);
+    label(QStringLiteral("Ll"), tr(PlayerTitles[0]), ui::qPoint(layout::TitleAt[0]), title, layout::clBlack, m_client)->adjustSize();
+    label(QStringLiteral("Lr"), tr(PlayerTitles[1]), ui::qPoint(layout::TitleAt[1]), title, layout::clBlack, m_client)->adjustSize();
 
-    const QFont counter = ui::pixelFont(ui::Arial, 37, true);
+    const QFont counter = ui::pixelFont(layout::CounterFont);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         // A picture label: on a big board a touch copies its new look (see prepareNextTouch()).
         auto *progress = new PictureLabel(m_client);
         progress->setObjectName(QStringLiteral("L%1").arg(i + 1));
         progress->setFont(counter);
-        progress->setPalette(ui::labelPalette(progress->palette(), ui::clNavy));
-        progress->move(BoardLayout::point(WindowLayout::CounterAt[i]));
+        progress->setPalette(ui::labelPalette(progress->palette(), layout::clNavy));
+        progress->move(ui::qPoint(layout::CounterAt[i]));
         progress->adjustSize();
-        makeOpaque(progress, ui::clNavy, ui::WindowColor);
+        makeOpaque(progress, layout::clNavy, layout::WindowColor);
         m_counters[i] = progress;
     }
-    const QFont banner = ui::pixelFont(ui::Arial, 53, true);
+    const QFont banner = ui::pixelFont(layout::BannerFont);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         // Sized when it first shows: see showRace().
         m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1), raceText(race::WonText),
-                             BoardLayout::point(WindowLayout::BannerAt[i]), banner, race::clBlack, m_client);
+                             ui::qPoint(layout::BannerAt[i]), banner, layout::clBlack, m_client);
         m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        makeOpaque(m_banners[i], race::clBlack, race::CellColor);
+        makeOpaque(m_banners[i], layout::clBlack, layout::CellColor);
     }
 }
 
@@ -301,7 +297,7 @@ void TForm1::paintEvent(QPaintEvent *event)
     // Around the designed window, when it fills a screen: the window colour.
     if (!contentsMargins().isNull()) {
         QPainter p(this);
-        p.fillRect(rect(), ui::colour(ui::WindowColor));
+        p.fillRect(rect(), ui::colour(layout::WindowColor));
     }
     QMainWindow::paintEvent(event);
 }
@@ -425,7 +421,7 @@ void TForm1::showRace(Paint paint)
             const QString caption = raceText(banner.caption);
             shown->setText(caption);
             shown->setAccessibleName(tr(BannerName).arg(player, caption));
-            makeOpaque(shown, race::clBlack, banner.color);
+            makeOpaque(shown, layout::clBlack, banner.color);
             // Measured only when it shows: a hidden banner's big text would
             // load a font size that the first frame never uses.
             if (banner.visible)

@@ -6,7 +6,7 @@ namespace {
 const QColor DisabledText(0x90, 0x90, 0x90);
 }
 
-QPalette labelPalette(QPalette base, race::Rgb text, std::optional<race::Rgb> background)
+QPalette labelPalette(QPalette base, layout::Rgb text, std::optional<layout::Rgb> background)
 {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         base.setColor(group, QPalette::WindowText, colour(text));

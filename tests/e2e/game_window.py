@@ -1,21 +1,21 @@
 """Where things are in number-race's window and what colour they are, as the
 window is built: for the scripts that drive the real window (the end-to-end
-check, the guide's screenshots). All of it comes from layout.json, which the
-build writes from the window's own constants: NUMBER_RACE_LAYOUT names it,
-else the default build folder's (build/layout.json beside tests/)."""
+check, the guide's screenshots). All of it comes from layout/layout.json,
+from which the window is built; NUMBER_RACE_LAYOUT may name another (an
+installed package's tests name the checkout's)."""
 
 import json
 import os
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
-LAYOUT_FILE = os.environ.get("NUMBER_RACE_LAYOUT") or os.path.join(_HERE, "..", "..", "build", "layout.json")
+LAYOUT_FILE = os.environ.get("NUMBER_RACE_LAYOUT") or os.path.join(_HERE, "..", "..", "layout", "layout.json")
 
 try:
     with open(LAYOUT_FILE, encoding="utf-8") as _file:
         _layout = json.load(_file)
 except OSError as e:
-    raise OSError(f"no window layout at {LAYOUT_FILE} ({e.strerror}): build the program first, "
-                  f"or name its build's layout.json in NUMBER_RACE_LAYOUT") from None
+    raise OSError(f"no window layout at {LAYOUT_FILE} ({e.strerror}): "
+                  f"name the checkout's layout/layout.json in NUMBER_RACE_LAYOUT") from None
 
 
 def _rgb(text):
@@ -23,7 +23,8 @@ def _rgb(text):
     return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
 
 
-TITLE = _layout["caption"]
+# The caption, as the window is found by it: the program's own text.
+TITLE = "Найди все числа от 2 до 50"
 CLIENT_W, CLIENT_H = _layout["client"]["width"], _layout["client"]["height"]
 CELL, PITCH, BOARD_TOP = _layout["cell"]["size"], _layout["cell"]["pitch"], _layout["boardTop"]
 _colours = _layout["colours"]

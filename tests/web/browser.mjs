@@ -9,29 +9,31 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { withLimit } from './limits.mjs';
 
 export const siteDir = process.env.NUMBER_RACE_SITE ?? path.resolve('site');
 
-// The designed window, in its own pixels, and its colours: layout.json, which
-// the build writes from the window's own constants. NUMBER_RACE_LAYOUT names
-// it; else it is the one of the site's build, in the folder above site/.
-export const layoutFile = process.env.NUMBER_RACE_LAYOUT || path.join(path.dirname(siteDir), 'layout.json');
+// The designed window, in its own pixels, and its colours: layout.json, from
+// which the game is built. NUMBER_RACE_LAYOUT names it; else it is the
+// checkout's.
+export const layoutFile = process.env.NUMBER_RACE_LAYOUT ||
+    fileURLToPath(new URL('../../layout/layout.json', import.meta.url));
 
 function readLayout(file) {
     try {
         return JSON.parse(fs.readFileSync(file, 'utf8'));
     } catch (error) {
-        throw new Error(`no window layout at ${file} (${error.message}): build the game first, ` +
-                        'or name its build\'s layout.json in NUMBER_RACE_LAYOUT');
+        throw new Error(`no window layout at ${file} (${error.message}): ` +
+                        'name the checkout\'s layout/layout.json in NUMBER_RACE_LAYOUT');
     }
 }
 
 const designed = readLayout(layoutFile);
 
 export const Layout = {
-    caption: designed.caption,
+    // The page's title is the game's caption.
+    caption: 'Найди все числа от 2 до 50',
     cellSize: designed.cell.size,
     cellPitch: designed.cell.pitch,
     boardTop: designed.boardTop,

@@ -115,6 +115,10 @@ mit der Bibliothek Qt 6 geschrieben.</translation>
         <source>Уровень: %1</source>
         <translation>Schwierigkeit: %1</translation>
     </message>
+    <message>
+        <source>Найди все числа от 2 до 50</source>
+        <translation>Finde alle Zahlen von 2 bis 50</translation>
+    </message>
 </context>
 <context>
     <name>Translation</name>
@@ -130,13 +134,6 @@ mit der Bibliothek Qt 6 geschrieben.</translation>
     <message>
         <source>код</source>
         <translation>Code</translation>
-    </message>
-</context>
-<context>
-    <name>WindowLayout</name>
-    <message>
-        <source>Найди все числа от 2 до 50</source>
-        <translation>Finde alle Zahlen von 2 bis 50</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,10 @@ with the Qt 6 library.</translation>
         <source>Уровень: %1</source>
         <translation>Level: %1</translation>
     </message>
+    <message>
+        <source>Найди все числа от 2 до 50</source>
+        <translation>Find all the numbers from 2 to 50</translation>
+    </message>
 </context>
 <context>
     <name>Translation</name>
@@ -130,13 +134,6 @@ with the Qt 6 library.</translation>
     <message>
         <source>код</source>
         <translation>code</translation>
-    </message>
-</context>
-<context>
-    <name>WindowLayout</name>
-    <message>
-        <source>Найди все числа от 2 до 50</source>
-        <translation>Find all the numbers from 2 to 50</translation>
     </message>
 </context>
 <context>

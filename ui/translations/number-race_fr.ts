@@ -115,6 +115,10 @@ avec la bibliothèque Qt 6.</translation>
         <source>Уровень: %1</source>
         <translation>Niveau : %1</translation>
     </message>
+    <message>
+        <source>Найди все числа от 2 до 50</source>
+        <translation>Trouve tous les nombres de 2 à 50</translation>
+    </message>
 </context>
 <context>
     <name>Translation</name>
@@ -130,13 +134,6 @@ avec la bibliothèque Qt 6.</translation>
     <message>
         <source>код</source>
         <translation>code</translation>
-    </message>
-</context>
-<context>
-    <name>WindowLayout</name>
-    <message>
-        <source>Найди все числа от 2 до 50</source>
-        <translation>Trouve tous les nombres de 2 à 50</translation>
     </message>
 </context>
 <context>

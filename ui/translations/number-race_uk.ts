@@ -115,6 +115,10 @@
         <source>Уровень: %1</source>
         <translation>Рівень: %1</translation>
     </message>
+    <message>
+        <source>Найди все числа от 2 до 50</source>
+        <translation>Знайди всі числа від 2 до 50</translation>
+    </message>
 </context>
 <context>
     <name>Translation</name>
@@ -130,13 +134,6 @@
     <message>
         <source>код</source>
         <translation>код</translation>
-    </message>
-</context>
-<context>
-    <name>WindowLayout</name>
-    <message>
-        <source>Найди все числа от 2 до 50</source>
-        <translation>Знайди всі числа від 2 до 50</translation>
     </message>
 </context>
 <context>
