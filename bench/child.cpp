@@ -68,7 +68,7 @@ int runChild(int &argc, char **argv, const ChildRequest &request)
 
     if (request.kind == ChildKind::Board) {
         // The full-screen start, a whole race, and what its pictures hold then.
-        TForm1 board;
+        ui::TForm1 board;
         app.watch(&board, [&board](std::int64_t) {
             QMetaObject::invokeMethod(
                 &board,
@@ -76,7 +76,7 @@ int runChild(int &argc, char **argv, const ChildRequest &request)
                     if (!playWholeRace(board))
                         say("error the full-screen race did not end as clicked");
                     qsizetype bytes = 0;
-                    for (const PictureLabel *label : board.findChildren<PictureLabel *>())
+                    for (const ui::PictureLabel *label : board.findChildren<ui::PictureLabel *>())
                         bytes += label->pictureBytes();
                     say("pictures " + std::to_string(bytes));
                     sayPeakMemory();
@@ -89,7 +89,7 @@ int runChild(int &argc, char **argv, const ChildRequest &request)
     }
 
     if (request.kind == ChildKind::Game) {
-        TForm1 form;
+        ui::TForm1 form;
         app.watch(&form, [&form, race](std::int64_t at) {
             say("frame " + std::to_string(at));
             // Checked at once, before any other event can paint: the expose

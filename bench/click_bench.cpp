@@ -10,7 +10,7 @@
 
 namespace bench {
 
-ClickTiming benchClicks(TForm1 &form, FrameClock &clock, int races)
+ClickTiming benchClicks(ui::TForm1 &form, FrameClock &clock, int races)
 {
     ClickTiming result;
     result.ms.reserve(static_cast<std::size_t>(races) * WholeRace.size());

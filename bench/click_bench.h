@@ -2,7 +2,9 @@
 
 #include <vector>
 
+namespace ui {
 class TForm1;
+}
 
 namespace bench {
 
@@ -14,6 +16,6 @@ struct ClickTiming {
 
 // Times `races` whole races on a shown window, "new game" in between: from
 // a click until the window's frame that shows it is complete.
-ClickTiming benchClicks(TForm1 &form, FrameClock &clock, int races);
+ClickTiming benchClicks(ui::TForm1 &form, FrameClock &clock, int races);
 
 }  // namespace bench

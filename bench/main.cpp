@@ -228,7 +228,7 @@ int main(int argc, char *argv[])
     std::vector<std::string> errors;
     auto collect = [&errors](const ChildReport &r) { errors.insert(errors.end(), r.errors.begin(), r.errors.end()); };
 
-    TForm1 form;
+    ui::TForm1 form;
     const QSize size = form.size();
 
     // In turn, so that whatever else the machine is doing falls on all kinds alike.
@@ -273,7 +273,7 @@ int main(int argc, char *argv[])
         if (screen->name() == QStringLiteral("Board"))
             boardScreenOfApp = screen;
     }
-    TForm1 board;
+    ui::TForm1 board;
     board.fit().showFullScreenOn(boardScreenOfApp);
     if (!QTest::qWaitForWindowExposed(&board))
         errors.emplace_back("the full-screen window was never exposed");

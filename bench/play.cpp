@@ -14,7 +14,7 @@
 
 namespace bench {
 
-QRect cellInWindow(const TForm1 &form, race::Side side, int n)
+QRect cellInWindow(const ui::TForm1 &form, race::Side side, int n)
 {
     // Found by its name, as a person finds it by its number.
     const QWidget *cell = form.findChild<const QWidget *>(ui::cellName(side, n));
@@ -28,7 +28,7 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-void clickAndSettle(TForm1 &form, QPoint pos)
+void clickAndSettle(ui::TForm1 &form, QPoint pos)
 {
     // Through the window, so that Qt's own hit-testing finds the cell.
     QTest::mouseClick(form.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
@@ -55,7 +55,7 @@ void waitForPictures()
     QCoreApplication::sendPostedEvents();
 }
 
-bool playWholeRace(TForm1 &form)
+bool playWholeRace(ui::TForm1 &form)
 {
     for (const Touch &t : WholeRace) {
         clickAndSettle(form, cellInWindow(form, t.side, t.number).center());

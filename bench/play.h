@@ -12,7 +12,9 @@
 #include <array>
 
 QT_FORWARD_DECLARE_CLASS(QWidget)
+namespace ui {
 class TForm1;
+}
 
 namespace bench {
 
@@ -35,14 +37,14 @@ inline constexpr std::array<Touch, 2 * race::NumberCount> WholeRace = [] {
 
 // A cell, in the coordinates of the top-level window: the game's own, or the
 // full-screen one around it.
-QRect cellInWindow(const TForm1 &form, race::Side side, int n);
+QRect cellInWindow(const ui::TForm1 &form, race::Side side, int n);
 
 // Delivers everything posted so far, repaints included: on return the
 // backing store holds what the window shows.
 void settle();
 
 // Press and release at pos, then settle().
-void clickAndSettle(TForm1 &form, QPoint pos);
+void clickAndSettle(ui::TForm1 &form, QPoint pos);
 
 // Lets the window draw the pictures it prepares for the next touch, as the
 // pause before a child's next touch does.
@@ -54,6 +56,6 @@ QImage backingStore(const QWidget &window, QRect area);
 
 // Plays WholeRace, a pause after each click; returns whether every click
 // did what the rules say.
-bool playWholeRace(TForm1 &form);
+bool playWholeRace(ui::TForm1 &form);
 
 }  // namespace bench

@@ -63,7 +63,7 @@ public:
         }
         if (!screen)
             qFatal("no screen %s", qPrintable(screenName));
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<ui::TForm1>();
         if (fullScreen) {
             m_form->fit().showFullScreenOn(screen);
         } else {
@@ -74,8 +74,8 @@ public:
         waitUntilShown();
     }
 
-    TForm1 &top() const { return *m_form; }
-    TForm1 &form() const { return *m_form; }
+    ui::TForm1 &top() const { return *m_form; }
+    ui::TForm1 &form() const { return *m_form; }
 
     void waitUntilShown() const
     {
@@ -155,7 +155,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<ui::TForm1> m_form;
 };
 
 int count(const QImage &image, layout::Rgb rgb)
@@ -267,7 +267,7 @@ void BackingStoreTest::picturesAreExactlyWhatALabelDraws()
     // Every look a cell takes: found, found and then black (hard), waiting
     // on yellow (very easy), disabled (the loser's 50), and counters of one
     // and two digits; the banners cover cells, so some repaint only in part.
-    TForm1 &form = game.form();
+    ui::TForm1 &form = game.form();
     const auto play = [&game](Side side, int from, int to) {
         for (int n = from; n <= to; ++n) {
             game.click(side, n);
@@ -281,21 +281,21 @@ void BackingStoreTest::picturesAreExactlyWhatALabelDraws()
     form.MenuItem6Click();
     play(Side::Right, 6, 9);
     play(Side::Left, 17, 50);
-    QVERIFY(!form.findChild<CellLabel *>(ui::cellName(Side::Right, 50))->isEnabled());
+    QVERIFY(!form.findChild<ui::CellLabel *>(ui::cellName(Side::Right, 50))->isEnabled());
 
     // Pictures of what every label shows now, not only what clicks prepared.
-    const QList<PictureLabel *> labels = form.findChildren<PictureLabel *>();
-    for (PictureLabel *label : labels)
+    const QList<ui::PictureLabel *> labels = form.findChildren<ui::PictureLabel *>();
+    for (ui::PictureLabel *label : labels)
         label->preparePicture(label->text(), label->palette(), label->isEnabled());
     game.waitForPictures();
     const QImage afterClicks = game.backingStore();
     game.repaintAll();
     const QImage copied = game.backingStore();
-    for (const PictureLabel *label : labels)
-        QVERIFY2(PictureLabelProbe::showsPicture(*label), qPrintable(label->objectName()));
+    for (const ui::PictureLabel *label : labels)
+        QVERIFY2(ui::PictureLabelProbe::showsPicture(*label), qPrintable(label->objectName()));
 
     // The same labels as plain QLabels, each in its place in the stack.
-    for (PictureLabel *label : labels) {
+    for (ui::PictureLabel *label : labels) {
         auto *plain = new QLabel(label->text(), label->parentWidget());
         plain->setObjectName(label->objectName() + QStringLiteral("Plain"));
         plain->setFont(label->font());
@@ -346,7 +346,7 @@ void BackingStoreTest::everyClickLeavesItsNewColourInTheBackingStore()
         QCOMPARE(count(game.backingStore(cell), layout::FoundColor), 0);
         game.click(t.side, t.number);
         const int found = count(game.backingStore(cell), layout::FoundColor);
-        const auto *label = game.form().findChild<CellLabel *>(ui::cellName(t.side, t.number));
+        const auto *label = game.form().findChild<ui::CellLabel *>(ui::cellName(t.side, t.number));
         const QString where = QStringLiteral("%1 %2: %3 found pixels")
                                   .arg(t.side == Side::Left ? "left" : "right")
                                   .arg(t.number)
@@ -354,7 +354,7 @@ void BackingStoreTest::everyClickLeavesItsNewColourInTheBackingStore()
         if (label->isEnabled()) {
             QVERIFY2(found >= minimum, qPrintable(where));
             // And from a picture drawn before the touch came: a copy, not a drawing.
-            QVERIFY2(PictureLabelProbe::showsPicture(*label), qPrintable(where + QStringLiteral(", drawn at the touch")));
+            QVERIFY2(ui::PictureLabelProbe::showsPicture(*label), qPrintable(where + QStringLiteral(", drawn at the touch")));
         } else {
             QVERIFY2(found == 0, qPrintable(where));
         }
@@ -367,15 +367,15 @@ void BackingStoreTest::aClickRepaintsOnlyItsCellAndCounter()
     QFETCH(QString, screen);
     QFETCH(bool, fullScreen);
     Game game(screen, fullScreen);
-    const QList<CellLabel *> cells = game.form().findChildren<CellLabel *>();
+    const QList<ui::CellLabel *> cells = game.form().findChildren<ui::CellLabel *>();
     const std::vector<const QLabel *> banners = game.banners();
     PaintRecorder recorder(game.top());
     // A click changes a cell or two and a counter, about 1 % of the window;
     // the board's background around the cells alone is over 40 %.
     const double most = 0.05 * game.form().width() * game.form().height();
     for (const Touch &t : wholeRace()) {
-        std::vector<std::optional<CellLabel::Look>> before;
-        for (const CellLabel *c : cells)
+        std::vector<std::optional<ui::CellLabel::Look>> before;
+        for (const ui::CellLabel *c : cells)
             before.push_back(c->look());
         std::vector<bool> bannerShown;
         for (const QLabel *b : banners)
@@ -389,11 +389,11 @@ void BackingStoreTest::aClickRepaintsOnlyItsCellAndCounter()
         bool bannersChanged = false;
         for (std::size_t b = 0; b < banners.size(); ++b)
             bannersChanged = bannersChanged || banners[b]->isVisible() != bannerShown[b];
-        const auto *clicked = game.form().findChild<CellLabel *>(ui::cellName(t.side, t.number));
+        const auto *clicked = game.form().findChild<ui::CellLabel *>(ui::cellName(t.side, t.number));
         if (clicked->isEnabled())
             QVERIFY2(recorder.painted(clicked), qPrintable(where + QStringLiteral(": the clicked cell did not repaint")));
         for (qsizetype i = 0; i < cells.size(); ++i) {
-            const CellLabel *c = cells[i];
+            const ui::CellLabel *c = cells[i];
             if (c->look() != before[std::size_t(i)] || !recorder.painted(c))
                 continue;
             // A banner that comes repaints the cells it covers.
@@ -421,7 +421,7 @@ void BackingStoreTest::afterF11ANewGameCopiesEveryTouch()
     // The classroom's way: the game opens in a window on the 4K board, the
     // teacher presses F11, then starts a new game.
     Game game(QStringLiteral("Board4K"), false);
-    TForm1 &form = game.form();
+    ui::TForm1 &form = game.form();
     QTest::keyClick(form.windowHandle(), Qt::Key_F11);
     QTRY_VERIFY(form.fit().fillsScreen());
     game.waitUntilShown();
@@ -432,8 +432,8 @@ void BackingStoreTest::afterF11ANewGameCopiesEveryTouch()
     PaintRecorder recorder(form);
     for (int n = race::FirstNumber; n <= 9; ++n) {
         for (Side side : race::Sides) {
-            const auto *cell = form.findChild<CellLabel *>(ui::cellName(side, n));
-            const auto *counter = form.findChild<PictureLabel *>(side == Side::Left ? "L1" : "L2");
+            const auto *cell = form.findChild<ui::CellLabel *>(ui::cellName(side, n));
+            const auto *counter = form.findChild<ui::PictureLabel *>(side == Side::Left ? "L1" : "L2");
             // Sized to its text, before and after.
             QRegion counterArea(QRect(counter->mapTo(&form, QPoint()), counter->size()));
             recorder.clear();
@@ -441,11 +441,11 @@ void BackingStoreTest::afterF11ANewGameCopiesEveryTouch()
             QCoreApplication::sendPostedEvents();
             counterArea += QRect(counter->mapTo(&form, QPoint()), counter->size());
             const QString where = QStringLiteral("%1 %2").arg(side == Side::Left ? "left" : "right").arg(n);
-            QVERIFY2(PictureLabelProbe::showsPicture(*cell), qPrintable(where + QStringLiteral(": the cell was drawn at the touch")));
+            QVERIFY2(ui::PictureLabelProbe::showsPicture(*cell), qPrintable(where + QStringLiteral(": the cell was drawn at the touch")));
             // An empty counter is a pixel taller than one with a number, which
             // its first number's picture does not fit.
             if (n > race::FirstNumber)
-                QVERIFY2(PictureLabelProbe::showsPicture(*counter), qPrintable(where + QStringLiteral(": the counter was drawn at the touch")));
+                QVERIFY2(ui::PictureLabelProbe::showsPicture(*counter), qPrintable(where + QStringLiteral(": the counter was drawn at the touch")));
             QVERIFY2((recorder.region() - game.cell(side, n) - counterArea).isEmpty(),
                      qPrintable(where + QStringLiteral(": more than its cell and counter repainted")));
             game.waitForPictures();

@@ -5,6 +5,8 @@
 
 #include "window_driver.h"
 
+#include "geometry.h"
+
 #include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
@@ -103,7 +105,7 @@ void FullScreenTest::fillsTheScreenWithTheDesignScaledUniformly()
     QVERIFY(expected.smallerThanTheWindow || designedSize().width() * factor <= expected.device.width());
 
     // The designed window, menu bar first, in the middle of the screen.
-    const QPoint centred = centredTopLeft(f->size(), designedSize());
+    const QPoint centred = ui::centredTopLeft(f->size(), designedSize());
     QCOMPARE(f->menuBar()->pos(), QPoint(std::max(centred.x(), 0), std::max(centred.y(), 0)));
     QCOMPARE(f.client()->mapTo(f.get(), QPoint()), f->menuBar()->geometry().bottomLeft() + QPoint(0, 1));
 
@@ -311,7 +313,7 @@ void FullScreenTest::f11SwitchesBetweenWindowAndFullScreen()
         QCOMPARE(w->size(), designedSize());
         QCOMPARE(w->devicePixelRatio(), ownScale);
         const QRect area = screen->availableGeometry();
-        QCOMPARE(w->pos(), area.topLeft() + centredTopLeft(area.size(), w->size()));
+        QCOMPARE(w->pos(), area.topLeft() + ui::centredTopLeft(area.size(), w->size()));
 
         switchOver();
         QVERIFY(w->isFullScreen());

@@ -6,6 +6,7 @@
 #include "window_driver.h"
 
 #include "cell_label.h"
+#include "geometry.h"
 
 #include <QFontInfo>
 #include <QGroupBox>
@@ -103,7 +104,7 @@ void MainWindowTest::centringHalvesTheMarginsTruncatingTowardZero()
     QFETCH(QSize, screen);
     QFETCH(QSize, window);
     QFETCH(QPoint, topLeft);
-    QCOMPARE(centredTopLeft(screen, window), topLeft);
+    QCOMPARE(ui::centredTopLeft(screen, window), topLeft);
 }
 
 void MainWindowTest::windowStartsCentredWithA942x588ClientArea()
@@ -114,7 +115,7 @@ void MainWindowTest::windowStartsCentredWithA942x588ClientArea()
     QCOMPARE(w->width(), 942);
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QCOMPARE(screen, QSize(1024, 768));
-    QCOMPARE(w->pos(), centredTopLeft(screen, w->size()));
+    QCOMPARE(w->pos(), ui::centredTopLeft(screen, w->size()));
     QCOMPARE(w->x(), 41);
     QCOMPARE(w->race().level(), Level::Easy);
     QVERIFY(!w.control("Label1")->isVisible());

@@ -6,8 +6,12 @@
 
 #include "picture_label.h"
 
+namespace ui {
+
 class PictureLabelProbe
 {
 public:
     static bool showsPicture(const PictureLabel &label) { return label.m_showedPicture; }
 };
+
+}  // namespace ui

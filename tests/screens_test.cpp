@@ -8,7 +8,10 @@
 
 #include "window_driver.h"
 
-#include "screens.h"
+#include "geometry.h"
+
+#include "screen_choice.h"
+#include "screen_scale.h"
 
 #include <QCursor>
 #include <QJsonArray>
@@ -35,7 +38,7 @@ QScreen *screenNamed(const QString &name)
 QPoint centredOn(const QScreen *screen, QSize window)
 {
     const QRect area = screen->availableGeometry();
-    return area.topLeft() + centredTopLeft(area.size(), window);
+    return area.topLeft() + ui::centredTopLeft(area.size(), window);
 }
 
 // The largest scale at which the designed window fits the screen.
@@ -280,8 +283,8 @@ void ScreensTest::restoresWhileABoardIsAwayLeaveOneWatcherThatGoesWithIt()
 
     // Filled twice, then unplugged: every fill and restore while the board
     // is away is one more try, and the board comes back but once.
-    const ScreenScale first = ScreenScale::fit(screenNamed(QStringLiteral("Whiteboard")), designed);
-    const ScreenScale second = ScreenScale::fit(screenNamed(QStringLiteral("Whiteboard")), designed);
+    const ui::ScreenScale first = ui::ScreenScale::fit(screenNamed(QStringLiteral("Whiteboard")), designed);
+    const ui::ScreenScale second = ui::ScreenScale::fit(screenNamed(QStringLiteral("Whiteboard")), designed);
     setScreenConfiguration(laptopAlone);
     for (int tries = 0; tries < 3; ++tries) {
         second.restore();

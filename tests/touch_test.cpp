@@ -138,7 +138,7 @@ void TouchTest::aTouchReachesWhatAMouseClickReaches()
     QFETCH(int, beneathClicks);
     QWidget board;
     board.resize(300, 200);
-    new TouchRouter(&board);
+    new ui::TouchRouter(&board);
     auto *beneath = new QPushButton(QStringLiteral("beneath"), &board);
     beneath->setGeometry(0, 0, 300, 200);
     auto *above = new QPushButton(QStringLiteral("above"), &board);

@@ -36,6 +36,13 @@ namespace testing_window {
 
 using race::Level;
 using race::Side;
+using ui::AboutPanel;
+using ui::Announcer;
+using ui::CellLabel;
+using ui::Lesson;
+using ui::PictureLabel;
+using ui::ScreenFit;
+using ui::TForm1;
 
 inline QColor colour(layout::Rgb rgb) { return ui::colour(rgb); }
 

@@ -10,24 +10,26 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace ui {
+
 namespace {
 
 // The panel's own texts; tr() gives them in another language where a
 // translation is installed.
-const char *const Title = QT_TRANSLATE_NOOP("AboutPanel", "О программе");
+const char *const Title = QT_TRANSLATE_NOOP("ui::AboutPanel", "О программе");
 const char *const Purpose = QT_TRANSLATE_NOOP(
-    "AboutPanel",
+    "ui::AboutPanel",
     "      Программа предназначена для развития памяти и внимания с использованием интерактивной доски.");
-const char *const Tools = QT_TRANSLATE_NOOP("AboutPanel", "    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
-const char *const Authors = QT_TRANSLATE_NOOP("AboutPanel", "Разработчики: команда number-race, 2026");
-const char *const OkText = QT_TRANSLATE_NOOP("AboutPanel", "OK");
+const char *const Tools = QT_TRANSLATE_NOOP("ui::AboutPanel", "    Программа «number-race» написана на языке C++\nс библиотекой Qt 6.");
+const char *const Authors = QT_TRANSLATE_NOOP("ui::AboutPanel", "Разработчики: команда number-race, 2026");
+const char *const OkText = QT_TRANSLATE_NOOP("ui::AboutPanel", "OK");
 
 QLabel *text(const QString &name, const QString &content, QRect geometry, QWidget *parent)
 {
     auto *l = new QLabel(content, parent);
     l->setObjectName(name);
-    l->setFont(ui::pixelFont(layout::AboutTextFont));
-    l->setPalette(ui::labelPalette(l->palette(), layout::clBlack));
+    l->setFont(pixelFont(layout::AboutTextFont));
+    l->setPalette(labelPalette(l->palette(), layout::clBlack));
     l->setGeometry(geometry);
     return l;
 }
@@ -39,10 +41,10 @@ AboutPanel::AboutPanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("GroupBox1"));
     setContentsMargins(FrameMargins);
-    setGeometry(ui::qRect(layout::AboutRect));
-    setFont(ui::pixelFont(layout::AboutCaptionFont));
+    setGeometry(qRect(layout::AboutRect));
+    setFont(pixelFont(layout::AboutCaptionFont));
     setAutoFillBackground(true);
-    setPalette(ui::labelPalette(palette(), layout::clBlack, layout::AboutColor));
+    setPalette(labelPalette(palette(), layout::clBlack, layout::AboutColor));
     hide();
 
     // The texts stand in the client area, a widget of their own: Qt tells
@@ -53,18 +55,18 @@ AboutPanel::AboutPanel(QWidget *parent)
     texts->setObjectName(QStringLiteral("AboutText"));
     texts->setGeometry(contentsRect());
 
-    QLabel *purpose = text(QStringLiteral("Label3"), tr(Purpose), ui::qRect(layout::AboutPurpose), texts);
+    QLabel *purpose = text(QStringLiteral("Label3"), tr(Purpose), qRect(layout::AboutPurpose), texts);
     purpose->setWordWrap(true);
     purpose->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Both sized when the panel first opens: see open().
-    m_tools = text(QStringLiteral("Label4"), tr(Tools), {ui::qPoint(layout::AboutToolsAt), QSize(layout::AboutToolsWidth, 0)}, texts);
+    m_tools = text(QStringLiteral("Label4"), tr(Tools), {qPoint(layout::AboutToolsAt), QSize(layout::AboutToolsWidth, 0)}, texts);
     m_tools->setWordWrap(true);
-    m_authors = text(QStringLiteral("Label5"), tr(Authors), {ui::qPoint(layout::AboutAuthorsAt), QSize()}, texts);
+    m_authors = text(QStringLiteral("Label5"), tr(Authors), {qPoint(layout::AboutAuthorsAt), QSize()}, texts);
 
     m_ok = new QPushButton(tr(OkText), this);
     m_ok->setObjectName(QStringLiteral("Button1"));
-    m_ok->setFont(ui::pixelFont(layout::OkFont));
-    m_ok->setGeometry(ui::qRect(layout::AboutOk).translated(contentsRect().topLeft()));
+    m_ok->setFont(pixelFont(layout::OkFont));
+    m_ok->setGeometry(qRect(layout::AboutOk).translated(contentsRect().topLeft()));
     connect(m_ok, &QPushButton::clicked, this, &AboutPanel::accepted);
 }
 
@@ -161,3 +163,5 @@ void AboutPanel::hideEvent(QHideEvent *event)
     if (!event->spontaneous() && isHidden())
         emit closed();
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 QT_FORWARD_DECLARE_CLASS(QLabel)
 QT_FORWARD_DECLARE_CLASS(QPushButton)
 
+namespace ui {
+
 // The About panel: a frame with its caption in the top edge, filled with one
 // colour right up to the frame, holding the program's purpose, its credits
 // and an OK button. It places, measures and focuses its own contents; the
@@ -52,3 +54,5 @@ private:
     QLabel *m_authors = nullptr;  // likewise
     QPushButton *m_ok = nullptr;
 };
+
+}  // namespace ui

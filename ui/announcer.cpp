@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace ui {
+
 namespace {
 
 const char *const MessageProperty = "numberRaceMessage";
@@ -44,7 +46,7 @@ Announcer::Announcer(QWidget *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("Announcer"));
-    ui::installAccessibleFactory(factory);
+    installAccessibleFactory(factory);
     // An empty group of its own: a screen reader looking for what lies under
     // the pointer passes over all of them at once.
     m_voices = new QWidget(parent);
@@ -117,7 +119,7 @@ void Announcer::say(const QString &text)
     // In a browser the page's live region is all that a screen reader hears,
     // and a widget shown there costs a touch's frame a redraw of the whole
     // window: Qt's plugin for the browser exposes it anew.
-    if (platform::announce(text))
+    if (announceThroughPlatform(text))
         return;
     // A notification of its own: a screen reader reads it when it gets to it,
     // and by then a reused one would say a later message.
@@ -131,3 +133,5 @@ void Announcer::say(const QString &text)
     voice->show();
     QTimer::singleShot(m_lifetime, voice, &QObject::deleteLater);
 }
+
+}  // namespace ui

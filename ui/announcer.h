@@ -9,6 +9,8 @@
 QT_FORWARD_DECLARE_CLASS(QTimer)
 QT_FORWARD_DECLARE_CLASS(QWidget)
 
+namespace ui {
+
 // What a screen reader should say when nothing it follows changes by itself:
 // a number found, say. Orca ignores name changes of plain labels, but it
 // speaks a notification as soon as one shows.
@@ -63,3 +65,5 @@ private:
     int m_serial = 0;
     Interval m_lifetime = Lifetime;
 };
+
+}  // namespace ui

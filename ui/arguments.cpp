@@ -1,6 +1,8 @@
 #include "arguments.h"
 
-ui::GuiArguments::GuiArguments(int argc, char *argv[], const QList<QCommandLineOption> &options)
+namespace ui {
+
+GuiArguments::GuiArguments(int argc, char *argv[], const QList<QCommandLineOption> &options)
 {
     QByteArrayList valued;
     for (const QCommandLineOption &option : options) {
@@ -34,3 +36,5 @@ ui::GuiArguments::GuiArguments(int argc, char *argv[], const QList<QCommandLineO
     m_count = int(m_arguments.size());
     m_values = m_pointers.data();
 }
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 
 QString describe(CellLabel::Status status)
@@ -53,7 +55,7 @@ QAccessibleInterface *cellFactory(const QString &, QObject *object)
 CellLabel::CellLabel(const QString &accessibleName, int number, QWidget *parent)
     : PictureLabel(QString::number(number), parent)
 {
-    ui::installAccessibleFactory(cellFactory);
+    installAccessibleFactory(cellFactory);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setAutoFillBackground(true);
     setAccessibleName(accessibleName);
@@ -86,7 +88,7 @@ void CellLabel::prepare(const race::Cell &cell)
 
 QPalette CellLabel::paletteFor(const race::Cell &cell) const
 {
-    return ui::labelPalette(palette(), cell.fontColor, cell.color);
+    return labelPalette(palette(), cell.fontColor, cell.color);
 }
 
 void CellLabel::mousePressEvent(QMouseEvent *event)
@@ -100,3 +102,5 @@ void CellLabel::mousePressEvent(QMouseEvent *event)
     }
     PictureLabel::mousePressEvent(event);
 }
+
+}  // namespace ui

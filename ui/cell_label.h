@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace ui {
+
 // One number of a board. It reports a press as soon as it happens: a child
 // at the whiteboard means the touch, not the lifting of the finger, and two
 // quick taps are two touches: the second press of a double-click reaches
@@ -48,3 +50,5 @@ private:
     std::vector<race::Cell> m_prepared;  // looks whose pictures were asked for…
     qreal m_preparedScale = 0;  // …at this scale
 };
+
+}  // namespace ui

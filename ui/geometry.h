@@ -1,11 +1,12 @@
 #pragma once
 
-// The layout's plain places and sizes in Qt's terms.
+// The layout's plain places and sizes in Qt's terms, and where a window stands centred.
 
 #include "layout.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace ui {
 
@@ -17,6 +18,13 @@ constexpr QPoint qPoint(layout::Point p)
 constexpr QRect qRect(layout::Rect r)
 {
     return {r.x, r.y, r.width, r.height};
+}
+
+// Where a window of the given size stands centred in an area; the halves are
+// truncated toward zero.
+constexpr QPoint centredTopLeft(QSize area, QSize window)
+{
+    return {(area.width() - window.width()) / 2, (area.height() - window.height()) / 2};
 }
 
 }  // namespace ui

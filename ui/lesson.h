@@ -2,8 +2,11 @@
 
 #include "race_rules.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
+
+namespace ui {
 
 // What a teacher sets up before the lesson, on the command line or in a
 // link's options: the level the race starts at, and whether the children
@@ -11,14 +14,15 @@
 struct Lesson {
     race::Level level = race::Level::Easy;
     // Full screen, and nothing a child can touch closes the game or leaves
-    // the full screen; the teacher ends it with EndLessonKey.
+    // the full screen; the teacher ends it with EndKey.
     bool locked = false;
+
+    // Ends a locked lesson, and is named as such in the help and the guides.
+    static constexpr std::string_view EndKey = "Ctrl+Shift+Q";
+
+    // The names of the levels on the command line and in links, in the menu's order.
+    static constexpr std::array<std::string_view, 3> LevelNames{"very-easy", "easy", "hard"};
+    static std::optional<race::Level> levelNamed(std::string_view name);
 };
 
-// The names of the levels on the command line and in links, in the menu's order.
-inline constexpr std::array<std::string_view, 3> LevelNames{"very-easy", "easy", "hard"};
-
-std::optional<race::Level> levelNamed(std::string_view name);
-
-// Ends a locked lesson, and is named as such in the help and the guides.
-inline constexpr std::string_view EndLessonKey = "Ctrl+Shift+Q";
+}  // namespace ui

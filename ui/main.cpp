@@ -3,7 +3,7 @@
 #include "lesson.h"
 #include "main_window.h"
 #include "platform.h"
-#include "screens.h"
+#include "screen_choice.h"
 #include "translation.h"
 #include "window_system.h"
 #include "x11_desktop_file.h"
@@ -30,7 +30,7 @@ int usageError(const QString &error)
 QString levelList()
 {
     QStringList names;
-    for (std::string_view name : LevelNames)
+    for (std::string_view name : ui::Lesson::LevelNames)
         names << QString::fromLatin1(name.data(), qsizetype(name.size()));
     return names.join(QStringLiteral(", "));
 }
@@ -45,9 +45,9 @@ int main(int argc, char *argv[])
     // Every text from here on, --help's too, comes in the language chosen,
     // which only an application object can hold: a console one until the GUI's.
     std::optional<QCoreApplication> console(std::in_place, argc, argv);
-    Translation translation;
+    ui::Translation translation;
     if (!translation.choose(QCoreApplication::arguments())) {
-        if (platform::wrongOptionsEnd())
+        if (ui::wrongOptionsEnd())
             return 2;
         qWarning("The game speaks the system's language.");
         translation.chooseSystems();
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
         QCoreApplication::translate("main", "Запереть доску на урок: во весь экран, и детям из игры не выйти "
                                             "(нет пункта «Выход», F11 и закрытие окна ничего не делают). "
                                             "Учитель завершает игру сочетанием %1.")
-            .arg(QString::fromLatin1(EndLessonKey.data(), qsizetype(EndLessonKey.size()))));
+            .arg(QString::fromLatin1(ui::Lesson::EndKey.data(), qsizetype(ui::Lesson::EndKey.size()))));
     parser.addOption(kioskOption);
     parser.addOption(ui::languageOption());
     const QCommandLineOption help = parser.addHelpOption();
@@ -106,10 +106,10 @@ int main(int argc, char *argv[])
     console.reset();
     QApplication app(gui.count(), gui.values());
     translation.install();
-    platform::setUp();
+    ui::setUpPlatform();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("number-race"));
-    nameDesktopFileOnX11();
+    ui::nameDesktopFileOnX11();
 
     // In English, as Qt's own errors beside it are.
     QString wrong;
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     if (wrong.isEmpty()) {
         // Answers --help-all, whose list includes the GUI's own options.
         parser.process(QApplication::arguments());
-    } else if (platform::wrongOptionsEnd()) {
+    } else if (ui::wrongOptionsEnd()) {
         return usageError(wrong);
     } else {
         qWarning("%s The game starts as without it.", qPrintable(wrong));
@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
         const QString number = parser.value(screenOption);
         if (QScreen *numbered = ui::screenNumbered(number)) {
             screen = numbered;
-        } else if (platform::wrongOptionsEnd()) {
+        } else if (ui::wrongOptionsEnd()) {
             std::fprintf(stderr, "There is no screen '%s'. The screens are:\n%s\n", qPrintable(number),
                          qPrintable(ui::describeScreens()));
             return 2;
@@ -140,13 +140,13 @@ int main(int argc, char *argv[])
                      qPrintable(number), qPrintable(ui::describeScreens()));
         }
     }
-    Lesson lesson;
+    ui::Lesson lesson;
     lesson.locked = parser.isSet(kioskOption);
     if (parser.isSet(levelOption)) {
         const QString name = parser.value(levelOption);
-        if (const std::optional<race::Level> level = levelNamed(name.toStdString())) {
+        if (const std::optional<race::Level> level = ui::Lesson::levelNamed(name.toStdString())) {
             lesson.level = *level;
-        } else if (platform::wrongOptionsEnd()) {
+        } else if (ui::wrongOptionsEnd()) {
             std::fprintf(stderr, "There is no level '%s'. The levels are: %s.\n", qPrintable(name),
                          qPrintable(levelList()));
             return 2;
@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
     }
     ui::setUpFonts();
 
-    TForm1 form(lesson);
+    ui::TForm1 form(lesson);
     if (parser.isSet(fullScreen) || lesson.locked) {
         form.fit().showFullScreenOn(screen);
     } else {

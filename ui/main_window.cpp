@@ -10,6 +10,7 @@
 #include "named_menu_entry.h"
 #include "palette.h"
 #include "picture_label.h"
+#include "screen_choice.h"
 #include "touch_router.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace ui {
+
 using race::Level;
 using race::Side;
 
@@ -29,31 +32,31 @@ namespace {
 // The program's own texts, in the language of the design; tr() gives them
 // in another where a translation is installed. The results stand with the
 // race's rules, marked there with race::translatable().
-const char *const Caption = QT_TRANSLATE_NOOP("TForm1", "Найди все числа от 2 до 50");
-constexpr std::array<const char *, 2> PlayerTitles{QT_TRANSLATE_NOOP("TForm1", "Игрок 1"),
-                                                   QT_TRANSLATE_NOOP("TForm1", "Игрок 2")};
+const char *const Caption = QT_TRANSLATE_NOOP("ui::TForm1", "Найди все числа от 2 до 50");
+constexpr std::array<const char *, 2> PlayerTitles{QT_TRANSLATE_NOOP("ui::TForm1", "Игрок 1"),
+                                                   QT_TRANSLATE_NOOP("ui::TForm1", "Игрок 2")};
 // Each board as a screen reader finds it: a group of its player's cells.
-constexpr std::array<const char *, 2> BoardNames{QT_TRANSLATE_NOOP("TForm1", "Поле игрока 1"),
-                                                 QT_TRANSLATE_NOOP("TForm1", "Поле игрока 2")};
-const char *const FileMenu = QT_TRANSLATE_NOOP("TForm1", "Файл");
-const char *const NewGameEntry = QT_TRANSLATE_NOOP("TForm1", "Новая игра");
-const char *const ExitEntry = QT_TRANSLATE_NOOP("TForm1", "Выход");
-const char *const SettingsMenu = QT_TRANSLATE_NOOP("TForm1", "Параметры");
-const char *const LevelMenu = QT_TRANSLATE_NOOP("TForm1", "Уровень");
-constexpr std::array<const char *, 3> LevelEntries{QT_TRANSLATE_NOOP("TForm1", "Очень простой"),
-                                                   QT_TRANSLATE_NOOP("TForm1", "Простой"),
-                                                   QT_TRANSLATE_NOOP("TForm1", "Сложный")};
-const char *const HelpMenu = QT_TRANSLATE_NOOP("TForm1", "Справка");
-const char *const AboutEntry = QT_TRANSLATE_NOOP("TForm1", "О программе");
+constexpr std::array<const char *, 2> BoardNames{QT_TRANSLATE_NOOP("ui::TForm1", "Поле игрока 1"),
+                                                 QT_TRANSLATE_NOOP("ui::TForm1", "Поле игрока 2")};
+const char *const FileMenu = QT_TRANSLATE_NOOP("ui::TForm1", "Файл");
+const char *const NewGameEntry = QT_TRANSLATE_NOOP("ui::TForm1", "Новая игра");
+const char *const ExitEntry = QT_TRANSLATE_NOOP("ui::TForm1", "Выход");
+const char *const SettingsMenu = QT_TRANSLATE_NOOP("ui::TForm1", "Параметры");
+const char *const LevelMenu = QT_TRANSLATE_NOOP("ui::TForm1", "Уровень");
+constexpr std::array<const char *, 3> LevelEntries{QT_TRANSLATE_NOOP("ui::TForm1", "Очень простой"),
+                                                   QT_TRANSLATE_NOOP("ui::TForm1", "Простой"),
+                                                   QT_TRANSLATE_NOOP("ui::TForm1", "Сложный")};
+const char *const HelpMenu = QT_TRANSLATE_NOOP("ui::TForm1", "Справка");
+const char *const AboutEntry = QT_TRANSLATE_NOOP("ui::TForm1", "О программе");
 // What a screen reader says for a counter and a banner: the label's text
 // alone ("17", "Вы выиграли") would not say whose it is.
-const char *const CounterName = QT_TRANSLATE_NOOP("TForm1", "%1: найдено до %2");
-const char *const CounterEmptyName = QT_TRANSLATE_NOOP("TForm1", "%1: ещё ничего не найдено");
-const char *const BannerName = QT_TRANSLATE_NOOP("TForm1", "%1: %2");
-const char *const CellName = QT_TRANSLATE_NOOP("TForm1", "%1: %2");
+const char *const CounterName = QT_TRANSLATE_NOOP("ui::TForm1", "%1: найдено до %2");
+const char *const CounterEmptyName = QT_TRANSLATE_NOOP("ui::TForm1", "%1: ещё ничего не найдено");
+const char *const BannerName = QT_TRANSLATE_NOOP("ui::TForm1", "%1: %2");
+const char *const CellName = QT_TRANSLATE_NOOP("ui::TForm1", "%1: %2");
 // The level's menu entry as a screen reader names it: the entry of the level
 // in force is greyed out, and the arrow keys pass over it.
-const char *const LevelMenuName = QT_TRANSLATE_NOOP("TForm1", "Уровень: %1");
+const char *const LevelMenuName = QT_TRANSLATE_NOOP("ui::TForm1", "Уровень: %1");
 
 constexpr QSize ClientSize{layout::ClientWidth, layout::ClientHeight};
 constexpr QSize BannerSize{layout::BannerWidth, layout::BannerHeight};
@@ -76,7 +79,7 @@ QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &
     l->setObjectName(name);
     l->setText(text);
     l->setFont(f);
-    l->setPalette(ui::labelPalette(l->palette(), colour));
+    l->setPalette(labelPalette(l->palette(), colour));
     l->move(at);
     return l;
 }
@@ -84,7 +87,7 @@ QLabel *label(const QString &name, const QString &text, QPoint at, const QFont &
 void makeOpaque(QLabel *l, layout::Rgb text, layout::Rgb background)
 {
     l->setAutoFillBackground(true);
-    l->setPalette(ui::labelPalette(l->palette(), text, background));
+    l->setPalette(labelPalette(l->palette(), text, background));
 }
 
 }  // namespace
@@ -103,8 +106,8 @@ TForm1::TForm1(const Lesson &lesson, QWidget *parent)
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));
     m_client->setAutoFillBackground(true);
-    m_client->setPalette(ui::labelPalette(m_client->palette(), layout::clBlack, layout::WindowColor));
-    m_client->setFont(ui::pixelFont(layout::WindowFont));
+    m_client->setPalette(labelPalette(m_client->palette(), layout::clBlack, layout::WindowColor));
+    m_client->setFont(pixelFont(layout::WindowFont));
     setCentralWidget(m_client);
     // Both children touch at once.
     new TouchRouter(m_client);
@@ -143,27 +146,27 @@ TForm1::~TForm1() = default;
 
 void TForm1::createBoard(Side side)
 {
-    const QFont numbers = ui::pixelFont(layout::NumberFont);
+    const QFont numbers = pixelFont(layout::NumberFont);
     const QString player = tr(PlayerTitles[race::sideIndex(side)]);
-    const layout::Arrangement &arrangement = ui::arrangement(side);
+    const layout::Arrangement &rows = arrangement(side);
     // A screen reader looks for the object under the pointer at every press,
     // child by child: grouped by board, it passes over the other 49 cells at
     // once instead of asking each where it is. The group draws nothing (no
     // background of its own), so the window looks as it did, and a press in
     // the gap between cells reaches no cell, as before.
     auto *board = new QWidget(m_client);
-    board->setObjectName(ui::boardName(side));
-    ui::exposeWithRole(board, QAccessible::Grouping);
+    board->setObjectName(boardName(side));
+    exposeWithRole(board, QAccessible::Grouping);
     board->setAccessibleName(tr(BoardNames[race::sideIndex(side)]));
-    const QRect area = ui::boardRect(side);
+    const QRect area = boardRect(side);
     board->setGeometry(area);
     for (int row = 0; row < layout::Rows; ++row) {
         for (int column = 0; column < layout::Columns; ++column) {
-            const int n = arrangement[row][column];
+            const int n = rows[row][column];
             auto *cell = new CellLabel(tr(CellName).arg(player).arg(n), n, board);
-            cell->setObjectName(ui::cellName(side, n));
+            cell->setObjectName(cellName(side, n));
             cell->setFont(numbers);
-            cell->setGeometry(ui::cellRect(side, row, column).translated(-area.topLeft()));
+            cell->setGeometry(cellRect(side, row, column).translated(-area.topLeft()));
             connect(cell, &CellLabel::activated, this, [this, side, n] { NumberClick(side, n); });
             m_cells[race::sideIndex(side)][n - race::FirstNumber] = cell;
         }
@@ -172,29 +175,29 @@ void TForm1::createBoard(Side side)
 
 void TForm1::createLabels()
 {
-    const QFont title = ui::pixelFont(layout::TitleFont);
-    label(QStringLiteral("Ll"), tr(PlayerTitles[0]), ui::qPoint(layout::TitleAt[0]), title, layout::clBlack, m_client)->adjustSize();
-    label(QStringLiteral("Lr"), tr(PlayerTitles[1]), ui::qPoint(layout::TitleAt[1]), title, layout::clBlack, m_client)->adjustSize();
+    const QFont title = pixelFont(layout::TitleFont);
+    label(QStringLiteral("Ll"), tr(PlayerTitles[0]), qPoint(layout::TitleAt[0]), title, layout::clBlack, m_client)->adjustSize();
+    label(QStringLiteral("Lr"), tr(PlayerTitles[1]), qPoint(layout::TitleAt[1]), title, layout::clBlack, m_client)->adjustSize();
 
-    const QFont counter = ui::pixelFont(layout::CounterFont);
+    const QFont counter = pixelFont(layout::CounterFont);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         // A picture label: on a big board a touch copies its new look (see prepareNextTouch()).
         auto *progress = new PictureLabel(m_client);
         progress->setObjectName(QStringLiteral("L%1").arg(i + 1));
         progress->setFont(counter);
-        progress->setPalette(ui::labelPalette(progress->palette(), layout::clNavy));
-        progress->move(ui::qPoint(layout::CounterAt[i]));
+        progress->setPalette(labelPalette(progress->palette(), layout::clNavy));
+        progress->move(qPoint(layout::CounterAt[i]));
         progress->adjustSize();
         makeOpaque(progress, layout::clNavy, layout::WindowColor);
         m_counters[i] = progress;
     }
-    const QFont banner = ui::pixelFont(layout::BannerFont);
+    const QFont banner = pixelFont(layout::BannerFont);
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
         // Sized when it first shows: see showRace().
         m_banners[i] = label(QStringLiteral("Label%1").arg(i + 1), raceText(race::WonText),
-                             ui::qPoint(layout::BannerAt[i]), banner, layout::clBlack, m_client);
+                             qPoint(layout::BannerAt[i]), banner, layout::clBlack, m_client);
         m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], layout::clBlack, layout::CellColor);
     }
@@ -263,7 +266,7 @@ void TForm1::createKeys()
     // A locked board stays full screen, and only the teacher's key ends it:
     // one that no child presses by chance.
     if (m_lesson.locked) {
-        key(QStringLiteral("EndLessonKey"), {QKeySequence(QString::fromLatin1(EndLessonKey.data(), qsizetype(EndLessonKey.size())))}, [this] {
+        key(QStringLiteral("EndLessonKey"), {QKeySequence(QString::fromLatin1(Lesson::EndKey.data(), qsizetype(Lesson::EndKey.size())))}, [this] {
             m_lessonEnding = true;
             close();
         });
@@ -282,7 +285,7 @@ void TForm1::FormCreate()
     // Centred on the screen the teacher started the game from, which is not
     // always the primary one: with a laptop and the board side by side, the
     // primary screen is often the laptop's.
-    m_fit->centreOn(ui::screenUnderPointer());
+    m_fit->centreOn(screenUnderPointer());
     // The race starts at the easy level with both banners hidden, and so
     // does the panel; showRace() brings every control in line with that.
     m_about->hide();
@@ -297,7 +300,7 @@ void TForm1::paintEvent(QPaintEvent *event)
     // Around the designed window, when it fills a screen: the window colour.
     if (!contentsMargins().isNull()) {
         QPainter p(this);
-        p.fillRect(rect(), ui::colour(layout::WindowColor));
+        p.fillRect(rect(), colour(layout::WindowColor));
     }
     QMainWindow::paintEvent(event);
 }
@@ -464,3 +467,5 @@ void TForm1::prepareNextTouch()
         counter->preparePicture(QString::fromStdString(next.counterText(side)), counter->palette(), true);
     }
 }
+
+}  // namespace ui

@@ -10,13 +10,16 @@
 #include <optional>
 #include <string>
 
+QT_FORWARD_DECLARE_CLASS(QAction)
+QT_FORWARD_DECLARE_CLASS(QLabel)
+QT_FORWARD_DECLARE_CLASS(QMenu)
+
+namespace ui {
+
 class AboutPanel;
 class Announcer;
 class CellLabel;
 class PictureLabel;
-QT_FORWARD_DECLARE_CLASS(QAction)
-QT_FORWARD_DECLARE_CLASS(QLabel)
-QT_FORWARD_DECLARE_CLASS(QMenu)
 
 // The game's one window: both boards, their titles, counters and result
 // banners, the menu and the About panel. The race owns the game; the window
@@ -92,3 +95,5 @@ private:
     Announcer *m_announcer = nullptr;
     ScreenFit *m_fit = nullptr;
 };
+
+}  // namespace ui

@@ -91,7 +91,7 @@ namespace ui {
 
 void setAccessibleName(QAction *entry, const QString &name)
 {
-    ui::installAccessibleFactory(factory);
+    installAccessibleFactory(factory);
     if (entry->property(AccessibleNameProperty).toString() == name)
         return;
     entry->setProperty(AccessibleNameProperty, name);

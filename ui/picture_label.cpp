@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui {
+
 namespace {
 
 // Posted to a label to draw the pictures it was asked for.
@@ -242,3 +244,5 @@ void PictureLabel::drawWanted()
             m_pictures.push_back(draw(look, w.palette));
     }
 }
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace ui {
+
 // A label that copies a ready picture of its text instead of drawing it.
 // On a 4K board a number is too large for Qt's glyph cache, and filling its
 // outline anew at every repaint is what a touch would wait for. The picture
@@ -103,3 +105,5 @@ private:
     std::optional<Placement> m_placement;  // where the last paint into a window's store put the label
     bool m_showedPicture = false;
 };
+
+}  // namespace ui

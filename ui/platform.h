@@ -7,10 +7,10 @@ QT_FORWARD_DECLARE_CLASS(QString)
 // What the game needs from where it runs beyond what Qt gives it: nothing on
 // a desktop; in a browser, the page around the game. One of platform_*.cpp
 // is built, chosen by the build.
-namespace platform {
+namespace ui {
 
 // Once, after the application object exists and before the first window.
-void setUp();
+void setUpPlatform();
 
 // Whether a wrong option ends the program: on a desktop, with status 2 and
 // the reason. In a browser the options come from a link, and an ended game
@@ -20,6 +20,6 @@ bool wrongOptionsEnd();
 // What the screen readers were just told, for those that Qt cannot reach.
 // True when that was the screen readers' way in, and Qt has none of its own
 // to be told through.
-bool announce(const QString &text);
+bool announceThroughPlatform(const QString &text);
 
-}  // namespace platform
+}  // namespace ui

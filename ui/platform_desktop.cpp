@@ -1,8 +1,12 @@
 #include "platform.h"
 
+namespace ui {
+
 // On a desktop Qt reaches the screen readers and the fonts itself.
-void platform::setUp() {}
+void setUpPlatform() {}
 
-bool platform::announce(const QString &) { return false; }
+bool announceThroughPlatform(const QString &) { return false; }
 
-bool platform::wrongOptionsEnd() { return true; }
+bool wrongOptionsEnd() { return true; }
+
+}  // namespace ui

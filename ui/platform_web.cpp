@@ -5,6 +5,8 @@
 
 #include <emscripten/val.h>
 
+namespace ui {
+
 namespace {
 
 // The page's own functions (packaging/web/page.js); absent when the program
@@ -20,20 +22,22 @@ bool callPage(const char *function, const QString &argument = {})
 
 }  // namespace
 
-void platform::setUp()
+void setUpPlatform()
 {
     // A browser tab has no desktop to fall back to once the game ends: the
     // page offers a new one instead of a blank canvas.
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] { callPage("ended"); });
 }
 
-bool platform::wrongOptionsEnd()
+bool wrongOptionsEnd()
 {
     return false;
 }
 
-bool platform::announce(const QString &text)
+bool announceThroughPlatform(const QString &text)
 {
     // Qt has no screen reader support in the browser; the page's live region does.
     return callPage("announce", text);
 }
+
+}  // namespace ui

@@ -1,5 +1,7 @@
 #include "screen_fit.h"
 
+#include "geometry.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -9,6 +11,8 @@
 #include <QWindow>
 
 #include <algorithm>
+
+namespace ui {
 
 // What the fit decides and what the window system answers, for the day a
 // desktop places or sizes the window otherwise than expected:
@@ -212,3 +216,5 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
     }
     return false;
 }
+
+}  // namespace ui

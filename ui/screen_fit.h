@@ -1,9 +1,8 @@
 #pragma once
 
-#include "screens.h"
+#include "screen_scale.h"
 
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
 #include <QSize>
 
@@ -13,12 +12,7 @@
 QT_FORWARD_DECLARE_CLASS(QScreen)
 QT_FORWARD_DECLARE_CLASS(QWidget)
 
-// Where a window of the given size stands centred in an area; the halves are
-// truncated toward zero.
-constexpr QPoint centredTopLeft(QSize area, QSize window)
-{
-    return {(area.width() - window.width()) / 2, (area.height() - window.height()) / 2};
-}
+namespace ui {
 
 // Where the game's window stands: the designed window centred on a screen,
 // or the whole screen, the design enlarged by the largest factor that fits
@@ -78,3 +72,5 @@ private:
     QPointer<QScreen> m_filled;
     QSize m_filledDevicePixels;  // the size of the screen it fills, when it last fitted
 };
+
+}  // namespace ui

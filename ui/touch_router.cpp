@@ -8,6 +8,8 @@
 #include <QTouchEvent>
 #include <QWindow>
 
+namespace ui {
+
 namespace {
 
 bool isTouch(const QEvent *event)
@@ -145,3 +147,5 @@ bool TouchRouter::press(QPointF at) const
     }
     return false;
 }
+
+}  // namespace ui

@@ -8,6 +8,8 @@ QT_FORWARD_DECLARE_CLASS(QTouchEvent)
 QT_FORWARD_DECLARE_CLASS(QWidget)
 QT_FORWARD_DECLARE_CLASS(QWindow)
 
+namespace ui {
+
 // Turns the raw touches of a board's window into presses of what lies under
 // each finger. Every touch point counts on its own, once, where it comes
 // down, on the control a mouse click there would reach: a cell, or a push
@@ -35,3 +37,5 @@ private:
     QPointer<QWidget> m_topLevel;  // the widget whose native window that is
     QPointer<QWindow> m_native;
 };
+
+}  // namespace ui

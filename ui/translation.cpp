@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace ui {
+
 namespace {
 
 // Where the build puts each translation: number-race_CODE.qm.
@@ -47,7 +49,7 @@ QString languageOf(const QString &tag)
 std::optional<QString> languageAsked(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    const QCommandLineOption option = ui::languageOption();
+    const QCommandLineOption option = languageOption();
     parser.addOption(option);
     parser.parse(arguments);
     // Without a value too: the list of languages answers that before the GUI
@@ -62,8 +64,6 @@ std::optional<QString> languageAsked(const QStringList &arguments)
 const char *const LanguageName = QT_TRANSLATE_NOOP("Translation", "русский");
 
 }  // namespace
-
-namespace ui {
 
 QStringList languages()
 {
@@ -121,13 +121,11 @@ QString unknownLanguageText(const QString &code)
     return lines.join(u'\n');
 }
 
-}  // namespace ui
-
 bool Translation::choose(const QStringList &arguments)
 {
-    const std::optional<QString> chosen = ui::languageChosen(arguments, QLocale::system().uiLanguages());
+    const std::optional<QString> chosen = languageChosen(arguments, QLocale::system().uiLanguages());
     if (!chosen) {
-        std::fprintf(stderr, "%s\n", qPrintable(ui::unknownLanguageText(languageAsked(arguments).value_or(QString()))));
+        std::fprintf(stderr, "%s\n", qPrintable(unknownLanguageText(languageAsked(arguments).value_or(QString()))));
         return false;
     }
     use(*chosen);
@@ -136,13 +134,13 @@ bool Translation::choose(const QStringList &arguments)
 
 void Translation::chooseSystems()
 {
-    use(ui::preferredLanguage(QLocale::system().uiLanguages(), translatedLanguages()));
+    use(preferredLanguage(QLocale::system().uiLanguages(), translatedLanguages()));
 }
 
 void Translation::use(const QString &language)
 {
     m_language = language;
-    if (m_language != ui::DesignedLanguage && !m_translator.load(fileOf(m_language)))
+    if (m_language != DesignedLanguage && !m_translator.load(fileOf(m_language)))
         qFatal("the translation %s is missing from the program", qPrintable(fileOf(m_language)));
     install();
 }
@@ -152,3 +150,5 @@ void Translation::install()
     if (!m_translator.isEmpty())
         QCoreApplication::installTranslator(&m_translator);
 }
+
+}  // namespace ui

@@ -8,13 +8,13 @@
 
 #include <optional>
 
+namespace ui {
+
 // The language the program speaks: Russian, in which every text is designed
 // and written, or one that it has a translation for inside it (the .qm that
 // the build makes of ui/translations/number-race_CODE.ts). The system's
 // language where the program speaks it, else Russian; --language CODE
 // chooses one.
-namespace ui {
-
 // The design's language, which needs no translation.
 inline const QString DesignedLanguage = QStringLiteral("ru");
 
@@ -43,8 +43,6 @@ std::optional<QString> languageChosen(const QStringList &arguments, const QStrin
 // the languages it does, each named in itself, as --language takes them.
 QString unknownLanguageText(const QString &code);
 
-}  // namespace ui
-
 // The chosen language's translation, put in force for the application object.
 class Translation
 {
@@ -67,6 +65,8 @@ public:
 private:
     void use(const QString &language);
 
-    QString m_language = ui::DesignedLanguage;
+    QString m_language = DesignedLanguage;
     QTranslator m_translator;  // empty for the design's language
 };
+
+}  // namespace ui

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
-bool ui::waylandSession(const std::function<QByteArray(const char *name)> &variable)
+namespace ui {
+
+bool waylandSession(const std::function<QByteArray(const char *name)> &variable)
 {
     return !variable("WAYLAND_DISPLAY").isEmpty() || variable("XDG_SESSION_TYPE") == "wayland";
 }
 
-QByteArray ui::preferredPlatform(const std::function<QByteArray(const char *name)> &variable, int argc,
+QByteArray preferredPlatform(const std::function<QByteArray(const char *name)> &variable, int argc,
                                  const char *const argv[])
 {
     if (!variable("QT_QPA_PLATFORM").isEmpty())
@@ -30,3 +32,5 @@ QByteArray ui::preferredPlatform(const std::function<QByteArray(const char *name
     // Qt's Wayland plugin should Xwayland fail to start.
     return "xcb;wayland";
 }
+
+}  // namespace ui

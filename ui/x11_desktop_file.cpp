@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace ui {
+
 namespace {
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -61,3 +63,5 @@ void nameDesktopFileOnX11()
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         qApp->installEventFilter(new DesktopFileNamer(qApp));
 }
+
+}  // namespace ui

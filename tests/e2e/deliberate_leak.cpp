@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
 {
     const QApplication app(argc, argv);
     QWidget window;
-    auto *lost = new Announcer(&window);
+    auto *lost = new ui::Announcer(&window);
     // Out of the window's care, and out of reach.
     lost->setParent(nullptr);
     lost = nullptr;

@@ -15,7 +15,7 @@ ABOUT = "ui/about_panel.cpp"
 ABOUT_H = "ui/about_panel.h"
 CELL = "ui/cell_label.cpp"
 FONTS = "ui/fonts.cpp"
-FIT = "ui/screen_fit.h"
+GEOMETRY = "ui/geometry.h"
 LESSON = "ui/lesson.h"
 
 MUTATIONS = [
@@ -66,8 +66,8 @@ MUTATIONS = [
     (LAYOUT, '"titles": {"left": {"x": 193, "y": 2}, "right": {"x": 652, "y": 4}}', '"titles": {"left": {"x": 193, "y": 2}, "right": {"x": 652, "y": 5}}', "Lr at y 5"),
     (WINDOW, "createBoard(Side::Left);\n    createBoard(Side::Right);\n    createLabels();",
      "createLabels();\n    createBoard(Side::Left);\n    createBoard(Side::Right);", "labels below the cells"),
-    (FIT, "{(area.width() - window.width()) / 2,", "{(area.width() - window.width()) / 3,", "centred across by div 3"),
-    (FIT, "(area.height() - window.height()) / 2}", "(area.height() - window.height()) / 3}", "centred down by div 3"),
+    (GEOMETRY, "{(area.width() - window.width()) / 2,", "{(area.width() - window.width()) / 3,", "centred across by div 3"),
+    (GEOMETRY, "(area.height() - window.height()) / 2}", "(area.height() - window.height()) / 3}", "centred down by div 3"),
 
     # The colours.
     (LAYOUT, '"cell": "#DDDDBB"', '"cell": "#DDDDBC"', "CellColor #DDDDBC"),
@@ -84,8 +84,8 @@ MUTATIONS = [
      "counters' background in CellColor"),
     (WINDOW, "makeOpaque(progress, layout::clNavy, layout::WindowColor);", "makeOpaque(progress, layout::clBlack, layout::WindowColor);",
      "counters' text black"),
-    (WINDOW, "progress->setPalette(ui::labelPalette(progress->palette(), layout::clNavy));",
-     "progress->setPalette(ui::labelPalette(progress->palette(), layout::clBlack));", "counters' first text colour black",
+    (WINDOW, "progress->setPalette(labelPalette(progress->palette(), layout::clNavy));",
+     "progress->setPalette(labelPalette(progress->palette(), layout::clBlack));", "counters' first text colour black",
      "makeOpaque() gives the counter its colours again two lines below"),
     (WINDOW, "qPoint(layout::TitleAt[0]), title, layout::clBlack", "qPoint(layout::TitleAt[0]), title, layout::NumberColor", "Ll's text in NumberColor"),
     (WINDOW, "qPoint(layout::TitleAt[1]), title, layout::clBlack", "qPoint(layout::TitleAt[1]), title, layout::NumberColor", "Lr's text in NumberColor"),
@@ -96,12 +96,12 @@ MUTATIONS = [
      "banners' text in NumberColor"),
     (WINDOW, "makeOpaque(shown, layout::clBlack, banner.color);", "makeOpaque(shown, layout::clBlack, layout::CellColor);",
      "banners shown on CellColor"),
-    (ABOUT, "setPalette(ui::labelPalette(palette(), layout::clBlack, layout::AboutColor));",
-     "setPalette(ui::labelPalette(palette(), layout::clBlack, layout::CellColor));", "About panel in CellColor"),
-    (ABOUT, "setPalette(ui::labelPalette(palette(), layout::clBlack, layout::AboutColor));",
-     "setPalette(ui::labelPalette(palette(), layout::NumberColor, layout::AboutColor));", "About caption in NumberColor"),
-    (ABOUT, "l->setPalette(ui::labelPalette(l->palette(), layout::clBlack));",
-     "l->setPalette(ui::labelPalette(l->palette(), layout::NumberColor));", "About texts in NumberColor"),
+    (ABOUT, "setPalette(labelPalette(palette(), layout::clBlack, layout::AboutColor));",
+     "setPalette(labelPalette(palette(), layout::clBlack, layout::CellColor));", "About panel in CellColor"),
+    (ABOUT, "setPalette(labelPalette(palette(), layout::clBlack, layout::AboutColor));",
+     "setPalette(labelPalette(palette(), layout::NumberColor, layout::AboutColor));", "About caption in NumberColor"),
+    (ABOUT, "l->setPalette(labelPalette(l->palette(), layout::clBlack));",
+     "l->setPalette(labelPalette(l->palette(), layout::NumberColor));", "About texts in NumberColor"),
     (CELL, "setAutoFillBackground(true);", "setAutoFillBackground(false);", "cells transparent"),
 
     # The fonts.
@@ -171,16 +171,16 @@ MUTATIONS = [
     (WINDOW, '"Параметры"', '"Параметр"', "MenuItem4's text"),
     (WINDOW, '"Уровень")', '"Уровни")', "MenuItem5's text"),
     (WINDOW, '"Очень простой"', '"Очень простой!"', "MenuItem6's text"),
-    (WINDOW, 'QT_TRANSLATE_NOOP("TForm1", "Простой")', 'QT_TRANSLATE_NOOP("TForm1", "Простой!")', "MenuItem7's text"),
+    (WINDOW, 'QT_TRANSLATE_NOOP("ui::TForm1", "Простой")', 'QT_TRANSLATE_NOOP("ui::TForm1", "Простой!")', "MenuItem7's text"),
     (WINDOW, '"Сложный"', '"Сложный!"', "MenuItem8's text"),
     (WINDOW, '"Справка"', '"Справки"', "MenuItem9's text"),
-    (WINDOW, 'AboutEntry = QT_TRANSLATE_NOOP("TForm1", "О программе");', 'AboutEntry = QT_TRANSLATE_NOOP("TForm1", "О программе!");',
+    (WINDOW, 'AboutEntry = QT_TRANSLATE_NOOP("ui::TForm1", "О программе");', 'AboutEntry = QT_TRANSLATE_NOOP("ui::TForm1", "О программе!");',
      "MenuItem10's text"),
     (WINDOW, 'entry(file, QStringLiteral("MenuItem2")', 'entry(file, QStringLiteral("MenuItem3")', "MenuItem2 named MenuItem3"),
-    (ABOUT, 'Title = QT_TRANSLATE_NOOP("AboutPanel", "О программе");', 'Title = QT_TRANSLATE_NOOP("AboutPanel", "О программе!");',
+    (ABOUT, 'Title = QT_TRANSLATE_NOOP("ui::AboutPanel", "О программе");', 'Title = QT_TRANSLATE_NOOP("ui::AboutPanel", "О программе!");',
      "the About panel's caption"),
     (ABOUT, '"      Программа предназначена', '"     Программа предназначена', "Label3 with five leading spaces"),
-    (ABOUT, 'OkText = QT_TRANSLATE_NOOP("AboutPanel", "OK");', 'OkText = QT_TRANSLATE_NOOP("AboutPanel", "Ok");', "Button1's text"),
+    (ABOUT, 'OkText = QT_TRANSLATE_NOOP("ui::AboutPanel", "OK");', 'OkText = QT_TRANSLATE_NOOP("ui::AboutPanel", "Ok");', "Button1's text"),
 
     # The rules.
     (RULES_H, "Level level_ = Level::Easy;", "Level level_ = Level::Hard;", "the race starts at hard"),

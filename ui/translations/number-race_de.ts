@@ -2,7 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="ru">
 <context>
-    <name>AboutPanel</name>
+    <name>Translation</name>
+    <message>
+        <source>русский</source>
+        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
+        <translation>Die Sprache des Spiels: %1. Ohne diese Option die Sprache des Systems, wenn sie dabei ist, sonst Russisch.</translation>
+    </message>
+    <message>
+        <source>код</source>
+        <translation>Code</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
+        <translation>Ein Zahlenrennen für zwei an der interaktiven Tafel im Klassenzimmer.</translation>
+    </message>
+    <message>
+        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
+        <translation>Den ganzen Bildschirm füllen, das Spiel passend vergrößert. F11 wechselt zwischen Fenster und Vollbild.</translation>
+    </message>
+    <message>
+        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
+        <translation>Auf Bildschirm N (1, 2, ...) öffnen, nicht auf dem mit dem Mauszeiger.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
+        <translation>Auf dieser Schwierigkeit beginnen: very-easy, easy (wie ohne diese Option) oder hard. Das Menü ändert sie wie gewohnt.</translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ</source>
+        <translation>STUFE</translation>
+    </message>
+    <message>
+        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
+        <translation>Die Tafel für den Unterricht sperren: Vollbild, und die Kinder kommen nicht aus dem Spiel heraus (kein Eintrag „Beenden“; F11 und das Schließen des Fensters bewirken nichts). Die Lehrkraft beendet es mit %1.</translation>
+    </message>
+</context>
+<context>
+    <name>race</name>
+    <message>
+        <source>Вы выиграли</source>
+        <translation>Gewonnen!</translation>
+    </message>
+    <message>
+        <source>Вы проиграли</source>
+        <translation>Verloren!</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AboutPanel</name>
     <message>
         <source>О программе</source>
         <translation>Über das Programm</translation>
@@ -27,7 +85,7 @@ mit der Bibliothek Qt 6 geschrieben.</translation>
     </message>
 </context>
 <context>
-    <name>CellLabel</name>
+    <name>ui::CellLabel</name>
     <message>
         <source>следующее</source>
         <translation>nächste Zahl</translation>
@@ -42,7 +100,7 @@ mit der Bibliothek Qt 6 geschrieben.</translation>
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>ui::TForm1</name>
     <message>
         <source>Игрок 1</source>
         <translation>Spieler 1</translation>
@@ -118,64 +176,6 @@ mit der Bibliothek Qt 6 geschrieben.</translation>
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Finde alle Zahlen von 2 bis 50</translation>
-    </message>
-</context>
-<context>
-    <name>Translation</name>
-    <message>
-        <source>русский</source>
-        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
-        <translation>Deutsch</translation>
-    </message>
-    <message>
-        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
-        <translation>Die Sprache des Spiels: %1. Ohne diese Option die Sprache des Systems, wenn sie dabei ist, sonst Russisch.</translation>
-    </message>
-    <message>
-        <source>код</source>
-        <translation>Code</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
-        <translation>Ein Zahlenrennen für zwei an der interaktiven Tafel im Klassenzimmer.</translation>
-    </message>
-    <message>
-        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
-        <translation>Den ganzen Bildschirm füllen, das Spiel passend vergrößert. F11 wechselt zwischen Fenster und Vollbild.</translation>
-    </message>
-    <message>
-        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
-        <translation>Auf Bildschirm N (1, 2, ...) öffnen, nicht auf dem mit dem Mauszeiger.</translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation>N</translation>
-    </message>
-    <message>
-        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
-        <translation>Auf dieser Schwierigkeit beginnen: very-easy, easy (wie ohne diese Option) oder hard. Das Menü ändert sie wie gewohnt.</translation>
-    </message>
-    <message>
-        <source>УРОВЕНЬ</source>
-        <translation>STUFE</translation>
-    </message>
-    <message>
-        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
-        <translation>Die Tafel für den Unterricht sperren: Vollbild, und die Kinder kommen nicht aus dem Spiel heraus (kein Eintrag „Beenden“; F11 und das Schließen des Fensters bewirken nichts). Die Lehrkraft beendet es mit %1.</translation>
-    </message>
-</context>
-<context>
-    <name>race</name>
-    <message>
-        <source>Вы выиграли</source>
-        <translation>Gewonnen!</translation>
-    </message>
-    <message>
-        <source>Вы проиграли</source>
-        <translation>Verloren!</translation>
     </message>
 </context>
 </TS>

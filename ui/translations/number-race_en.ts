@@ -2,7 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru">
 <context>
-    <name>AboutPanel</name>
+    <name>Translation</name>
+    <message>
+        <source>русский</source>
+        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
+        <translation>The game&apos;s language: %1. Without this option, the system&apos;s language if it is one of these, else Russian.</translation>
+    </message>
+    <message>
+        <source>код</source>
+        <translation>code</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
+        <translation>A two-player number race for the classroom whiteboard.</translation>
+    </message>
+    <message>
+        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
+        <translation>Open on screen N (1, 2, ...), not on the one that holds the mouse pointer.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
+        <translation>Fill the whole screen, the game enlarged to fit it. F11 switches between the window and the full screen.</translation>
+    </message>
+    <message>
+        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
+        <translation>Start at this level: very-easy, easy (as without this option) or hard. The menu changes it as usual.</translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ</source>
+        <translation>LEVEL</translation>
+    </message>
+    <message>
+        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
+        <translation>Lock the board for a lesson: full screen, with no way out for the children (no Exit entry; F11 and closing the window do nothing). The teacher ends it with %1.</translation>
+    </message>
+</context>
+<context>
+    <name>race</name>
+    <message>
+        <source>Вы выиграли</source>
+        <translation>You won</translation>
+    </message>
+    <message>
+        <source>Вы проиграли</source>
+        <translation>You lost</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AboutPanel</name>
     <message>
         <source>О программе</source>
         <translation>About</translation>
@@ -27,7 +85,7 @@ with the Qt 6 library.</translation>
     </message>
 </context>
 <context>
-    <name>CellLabel</name>
+    <name>ui::CellLabel</name>
     <message>
         <source>следующее</source>
         <translation>next</translation>
@@ -42,7 +100,7 @@ with the Qt 6 library.</translation>
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>ui::TForm1</name>
     <message>
         <source>Игрок 1</source>
         <translation>Player 1</translation>
@@ -118,64 +176,6 @@ with the Qt 6 library.</translation>
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Find all the numbers from 2 to 50</translation>
-    </message>
-</context>
-<context>
-    <name>Translation</name>
-    <message>
-        <source>русский</source>
-        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
-        <translation>The game&apos;s language: %1. Without this option, the system&apos;s language if it is one of these, else Russian.</translation>
-    </message>
-    <message>
-        <source>код</source>
-        <translation>code</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
-        <translation>A two-player number race for the classroom whiteboard.</translation>
-    </message>
-    <message>
-        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
-        <translation>Open on screen N (1, 2, ...), not on the one that holds the mouse pointer.</translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation>N</translation>
-    </message>
-    <message>
-        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
-        <translation>Fill the whole screen, the game enlarged to fit it. F11 switches between the window and the full screen.</translation>
-    </message>
-    <message>
-        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
-        <translation>Start at this level: very-easy, easy (as without this option) or hard. The menu changes it as usual.</translation>
-    </message>
-    <message>
-        <source>УРОВЕНЬ</source>
-        <translation>LEVEL</translation>
-    </message>
-    <message>
-        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
-        <translation>Lock the board for a lesson: full screen, with no way out for the children (no Exit entry; F11 and closing the window do nothing). The teacher ends it with %1.</translation>
-    </message>
-</context>
-<context>
-    <name>race</name>
-    <message>
-        <source>Вы выиграли</source>
-        <translation>You won</translation>
-    </message>
-    <message>
-        <source>Вы проиграли</source>
-        <translation>You lost</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="ru">
 <context>
-    <name>AboutPanel</name>
+    <name>Translation</name>
+    <message>
+        <source>русский</source>
+        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
+        <translation>français</translation>
+    </message>
+    <message>
+        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
+        <translation>La langue du jeu : %1. Sans cette option, la langue du système si elle en fait partie, sinon le russe.</translation>
+    </message>
+    <message>
+        <source>код</source>
+        <translation>code</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
+        <translation>Une course aux nombres à deux joueurs pour le tableau interactif de la classe.</translation>
+    </message>
+    <message>
+        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
+        <translation>Remplir tout l&apos;écran, le jeu agrandi à sa taille. F11 bascule entre la fenêtre et le plein écran.</translation>
+    </message>
+    <message>
+        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
+        <translation>Ouvrir sur l&apos;écran N (1, 2, ...) plutôt que sur celui du pointeur de la souris.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
+        <translation>Commencer à ce niveau : very-easy, easy (comme sans cette option) ou hard. Le menu le change comme d&apos;habitude.</translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ</source>
+        <translation>NIVEAU</translation>
+    </message>
+    <message>
+        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
+        <translation>Verrouiller le tableau pour la leçon : plein écran, sans moyen pour les enfants de quitter le jeu (pas d&apos;entrée « Quitter » ; F11 et la fermeture de la fenêtre sont sans effet). L&apos;enseignant y met fin avec %1.</translation>
+    </message>
+</context>
+<context>
+    <name>race</name>
+    <message>
+        <source>Вы выиграли</source>
+        <translation>Tu as gagné</translation>
+    </message>
+    <message>
+        <source>Вы проиграли</source>
+        <translation>Tu as perdu</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AboutPanel</name>
     <message>
         <source>О программе</source>
         <translation>À propos</translation>
@@ -27,7 +85,7 @@ avec la bibliothèque Qt 6.</translation>
     </message>
 </context>
 <context>
-    <name>CellLabel</name>
+    <name>ui::CellLabel</name>
     <message>
         <source>следующее</source>
         <translation>suivant</translation>
@@ -42,7 +100,7 @@ avec la bibliothèque Qt 6.</translation>
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>ui::TForm1</name>
     <message>
         <source>Игрок 1</source>
         <translation>Joueur 1</translation>
@@ -118,64 +176,6 @@ avec la bibliothèque Qt 6.</translation>
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Trouve tous les nombres de 2 à 50</translation>
-    </message>
-</context>
-<context>
-    <name>Translation</name>
-    <message>
-        <source>русский</source>
-        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
-        <translation>français</translation>
-    </message>
-    <message>
-        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
-        <translation>La langue du jeu : %1. Sans cette option, la langue du système si elle en fait partie, sinon le russe.</translation>
-    </message>
-    <message>
-        <source>код</source>
-        <translation>code</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
-        <translation>Une course aux nombres à deux joueurs pour le tableau interactif de la classe.</translation>
-    </message>
-    <message>
-        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
-        <translation>Remplir tout l&apos;écran, le jeu agrandi à sa taille. F11 bascule entre la fenêtre et le plein écran.</translation>
-    </message>
-    <message>
-        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
-        <translation>Ouvrir sur l&apos;écran N (1, 2, ...) plutôt que sur celui du pointeur de la souris.</translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation>N</translation>
-    </message>
-    <message>
-        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
-        <translation>Commencer à ce niveau : very-easy, easy (comme sans cette option) ou hard. Le menu le change comme d&apos;habitude.</translation>
-    </message>
-    <message>
-        <source>УРОВЕНЬ</source>
-        <translation>NIVEAU</translation>
-    </message>
-    <message>
-        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
-        <translation>Verrouiller le tableau pour la leçon : plein écran, sans moyen pour les enfants de quitter le jeu (pas d&apos;entrée « Quitter » ; F11 et la fermeture de la fenêtre sont sans effet). L&apos;enseignant y met fin avec %1.</translation>
-    </message>
-</context>
-<context>
-    <name>race</name>
-    <message>
-        <source>Вы выиграли</source>
-        <translation>Tu as gagné</translation>
-    </message>
-    <message>
-        <source>Вы проиграли</source>
-        <translation>Tu as perdu</translation>
     </message>
 </context>
 </TS>

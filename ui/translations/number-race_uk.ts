@@ -2,7 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk_UA" sourcelanguage="ru">
 <context>
-    <name>AboutPanel</name>
+    <name>Translation</name>
+    <message>
+        <source>русский</source>
+        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
+        <translation>українська</translation>
+    </message>
+    <message>
+        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
+        <translation>Мова гри: %1. Без цього параметра — мова системи, якщо вона серед них, інакше російська.</translation>
+    </message>
+    <message>
+        <source>код</source>
+        <translation>код</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
+        <translation>Знайди всі числа: гра для двох на інтерактивній дошці.</translation>
+    </message>
+    <message>
+        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
+        <translation>Зайняти весь екран, збільшивши гру до його розміру. F11 перемикає між вікном і повним екраном.</translation>
+    </message>
+    <message>
+        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
+        <translation>Відкрити на екрані N (1, 2, ...), а не на тому, де вказівник миші.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
+        <translation>Почати на цьому рівні: very-easy, easy (як і без цього параметра) або hard. Меню змінює його як звичайно.</translation>
+    </message>
+    <message>
+        <source>УРОВЕНЬ</source>
+        <translation>РІВЕНЬ</translation>
+    </message>
+    <message>
+        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
+        <translation>Замкнути дошку на урок: на весь екран, і діти не вийдуть із гри (немає пункту «Вихід», F11 і закриття вікна нічого не роблять). Учитель завершує гру сполученням %1.</translation>
+    </message>
+</context>
+<context>
+    <name>race</name>
+    <message>
+        <source>Вы выиграли</source>
+        <translation>Ви виграли</translation>
+    </message>
+    <message>
+        <source>Вы проиграли</source>
+        <translation>Ви програли</translation>
+    </message>
+</context>
+<context>
+    <name>ui::AboutPanel</name>
     <message>
         <source>О программе</source>
         <translation>Про програму</translation>
@@ -27,7 +85,7 @@
     </message>
 </context>
 <context>
-    <name>CellLabel</name>
+    <name>ui::CellLabel</name>
     <message>
         <source>следующее</source>
         <translation>наступне</translation>
@@ -42,7 +100,7 @@
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>ui::TForm1</name>
     <message>
         <source>Игрок 1</source>
         <translation>Гравець 1</translation>
@@ -118,64 +176,6 @@
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Знайди всі числа від 2 до 50</translation>
-    </message>
-</context>
-<context>
-    <name>Translation</name>
-    <message>
-        <source>русский</source>
-        <extracomment>The name of this translation&apos;s language, in that language, as the list of languages shows it: &quot;English&quot;, &quot;Deutsch&quot;, &quot;français&quot;.</extracomment>
-        <translation>українська</translation>
-    </message>
-    <message>
-        <source>Язык игры: %1. Без этого параметра — язык системы, если он среди них, иначе русский.</source>
-        <translation>Мова гри: %1. Без цього параметра — мова системи, якщо вона серед них, інакше російська.</translation>
-    </message>
-    <message>
-        <source>код</source>
-        <translation>код</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>Найди все числа: игра для двоих на интерактивной доске.</source>
-        <translation>Знайди всі числа: гра для двох на інтерактивній дошці.</translation>
-    </message>
-    <message>
-        <source>Занять весь экран, увеличив игру по его размеру. F11 переключает между окном и полным экраном.</source>
-        <translation>Зайняти весь екран, збільшивши гру до його розміру. F11 перемикає між вікном і повним екраном.</translation>
-    </message>
-    <message>
-        <source>Открыть на экране N (1, 2, ...), а не на том, где указатель мыши.</source>
-        <translation>Відкрити на екрані N (1, 2, ...), а не на тому, де вказівник миші.</translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation>N</translation>
-    </message>
-    <message>
-        <source>Начать на этом уровне: very-easy, easy (как и без этого параметра) или hard. Меню меняет его как обычно.</source>
-        <translation>Почати на цьому рівні: very-easy, easy (як і без цього параметра) або hard. Меню змінює його як звичайно.</translation>
-    </message>
-    <message>
-        <source>УРОВЕНЬ</source>
-        <translation>РІВЕНЬ</translation>
-    </message>
-    <message>
-        <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
-        <translation>Замкнути дошку на урок: на весь екран, і діти не вийдуть із гри (немає пункту «Вихід», F11 і закриття вікна нічого не роблять). Учитель завершує гру сполученням %1.</translation>
-    </message>
-</context>
-<context>
-    <name>race</name>
-    <message>
-        <source>Вы выиграли</source>
-        <translation>Ви виграли</translation>
-    </message>
-    <message>
-        <source>Вы проиграли</source>
-        <translation>Ви програли</translation>
     </message>
 </context>
 </TS>
