@@ -31,8 +31,10 @@ RulesTiming benchRules()
         std::int64_t counted = 0;
         const auto start = Clock::now();
         for (int i = 0; i < RacesPerBatch; ++i) {
+            // A touch a millisecond: the time is only stored, never waited for.
+            std::int64_t at = 0;
             for (const Touch &t : WholeRace)
-                counted += r.NumberClick(t.side, t.number) ? 1 : 0;
+                counted += r.NumberClick(t.side, t.number, std::chrono::milliseconds(at++)) ? 1 : 0;
             r.NewGame();
         }
         const auto stop = Clock::now();

@@ -1,5 +1,6 @@
 #include "race_rules.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace race {
@@ -14,6 +15,14 @@ std::size_t cellIndex(int n)
 }
 
 }  // namespace
+
+std::string minutesAndSeconds(std::chrono::milliseconds elapsed)
+{
+    const auto seconds = std::max<std::int64_t>(
+        0, std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
+    const std::int64_t rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
 
 const Cell &Race::cell(Side side, int n) const
 {
@@ -48,7 +57,22 @@ std::optional<Side> Race::winner() const noexcept
     return std::nullopt;
 }
 
-bool Race::NumberClick(Side side, int n)
+std::optional<std::chrono::milliseconds> Race::raceTime() const noexcept
+{
+    const std::optional<Side> won = winner();
+    if (!won)
+        return std::nullopt;
+    // The winner found its 2, so one side at least has a first touch.
+    std::optional<std::chrono::milliseconds> start;
+    for (Side side : Sides) {
+        const auto first = firstRightTouch(side);
+        if (first && (!start || *first < *start))
+            start = first;
+    }
+    return *lastRightTouch(*won) - *start;
+}
+
+bool Race::NumberClick(Side side, int n, std::chrono::milliseconds at)
 {
     Cell &touched = cellRef(side, n);  // validates n before anything changes
     // The window delivers no touch to a disabled cell, so this changes
@@ -57,14 +81,25 @@ bool Race::NumberClick(Side side, int n)
     // reader's press action, which need not ask whether the cell is enabled.
     if (!touched.enabled)
         return false;
-    if (n != next(side))
+    const bool racing = !winner();
+    SideFigures &mine = figures_.sides[sideIndex(side)];
+    if (n != next(side)) {
+        if (racing)
+            ++mine.wrongTouches;
         return false;
+    }
     Player &me = player(side);
 
     me.progress = n;
     touched.fontColor = layout::FoundColor;
+    if (racing) {
+        if (!mine.firstRightTouch)
+            mine.firstRightTouch = at;
+        mine.lastRightTouch = at;
+    }
 
     if (n == LastNumber) {
+        ++figures_.wins[sideIndex(side)];
         Player &rival = player(otherSide(side));
         me.banner = {true, WonText, layout::FoundColor};
         rival.banner = {true, LostText, layout::LostColor};
@@ -97,6 +132,7 @@ void Race::NewGame()
         }
         p.progress = 0;
     }
+    figures_.sides = {};  // the wins are the whole run's
     if (level_ == Level::VeryEasy) {
         for (Side side : Sides)
             cellRef(side, FirstNumber).color = layout::HintColor;

@@ -7,6 +7,7 @@
 #include "layout.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -66,12 +67,37 @@ struct Banner {
     friend bool operator==(const Banner &, const Banner &) = default;
 };
 
+// What the teacher reads of a side's race, beside what the board shows. A
+// wrong touch is a touch on one of the side's own cells that the rule
+// ignores, a number already found included; the times are the moments the
+// window gave with the touches. All of it ends with the winning touch: what
+// either child touches after it is play, no longer the race.
+struct SideFigures {
+    int wrongTouches = 0;
+    std::optional<std::chrono::milliseconds> firstRightTouch;  // none before the side's 2
+    std::optional<std::chrono::milliseconds> lastRightTouch;
+
+    friend bool operator==(const SideFigures &, const SideFigures &) = default;
+};
+
+struct Figures {
+    std::array<SideFigures, 2> sides{};  // this race's, by side; a new game clears them
+    std::array<int, 2> wins{};           // races won in the whole run, by side
+
+    friend bool operator==(const Figures &, const Figures &) = default;
+};
+
+// A time as the teacher reads it, m:ss: whole seconds, rounded down as a
+// stopwatch shows them. Minutes go on past 59; below zero reads 0:00.
+std::string minutesAndSeconds(std::chrono::milliseconds elapsed);
+
 class Race {
 public:
-    // A touch on number n (2 to 50) of a side's board. Returns whether it
-    // counted, i.e. n was that side's next number. Any other n throws
-    // std::out_of_range: the board has no such cell.
-    bool NumberClick(Side side, int n);
+    // A touch on number n (2 to 50) of a side's board, at a moment on the
+    // window's clock, which only goes forward: the rules read no clock of
+    // their own. Returns whether it counted, i.e. n was that side's next number.
+    // Any other n throws std::out_of_range: the board has no such cell.
+    bool NumberClick(Side side, int n, std::chrono::milliseconds at);
     void NewGame();
     void SelectLevel(Level level);
 
@@ -89,7 +115,27 @@ public:
     const Banner &banner(Side side) const noexcept { return player(side).banner; }
     std::optional<Side> winner() const noexcept;
 
-    friend bool operator==(const Race &, const Race &) = default;
+    const Figures &figures() const noexcept { return figures_; }
+    int wrongTouches(Side side) const noexcept { return sideFigures(side).wrongTouches; }
+    std::optional<std::chrono::milliseconds> firstRightTouch(Side side) const noexcept
+    {
+        return sideFigures(side).firstRightTouch;
+    }
+    std::optional<std::chrono::milliseconds> lastRightTouch(Side side) const noexcept
+    {
+        return sideFigures(side).lastRightTouch;
+    }
+    // Once won: from the first right touch on either board to the winning touch.
+    std::optional<std::chrono::milliseconds> raceTime() const noexcept;
+    int wins(Side side) const noexcept { return figures_.wins[sideIndex(side)]; }
+
+    // The same game on the boards: cells, counters, banners and level, all
+    // that the children see. The figures are not part of it; compare
+    // figures() for those.
+    friend bool operator==(const Race &a, const Race &b) noexcept
+    {
+        return a.players_ == b.players_ && a.level_ == b.level_;
+    }
 
 private:
     struct Player {
@@ -103,9 +149,11 @@ private:
     const Player &player(Side side) const noexcept { return players_[sideIndex(side)]; }
     Player &player(Side side) noexcept { return players_[sideIndex(side)]; }
     Cell &cellRef(Side side, int n);
+    const SideFigures &sideFigures(Side side) const noexcept { return figures_.sides[sideIndex(side)]; }
 
     std::array<Player, 2> players_{};
     Level level_ = Level::Easy;
+    Figures figures_;
 };
 
 }  // namespace race

@@ -60,6 +60,14 @@ QPointingDevice *touchDevice(bool pad)
 // The empty counter stands just before 2.
 int counterValue(const QString &text) { return text.isEmpty() ? 1 : text.toInt(); }
 
+// What stood before an action, for what the rules promise after it.
+struct Before {
+    std::array<QString, 2> counters;  // as shown
+    race::Figures figures;
+    bool won = false;
+    std::array<int, 2> cellsTouched{};  // of each side, the action's points that land on one
+};
+
 class Player {
 public:
     explicit Player(const Window &w) : w(w)
@@ -73,6 +81,25 @@ public:
     QString counter(Side side) const
     {
         return control<QLabel>(side == Side::Left ? QStringLiteral("L1") : QStringLiteral("L2"))->text();
+    }
+
+    Before before(const Action &a) const
+    {
+        Before b{{counter(Side::Left), counter(Side::Right)}, w->race().figures(), w->race().winner().has_value()};
+        if (a.kind == Action::Kind::Choose)
+            return b;
+        // Only a touch on a cell can count, right or wrong: never one on the
+        // background, a banner or the panel that lies over the cells.
+        for (QPoint p : a.points) {
+            const QWidget *there = w.client()->childAt(p);
+            for (Side side : race::Sides) {
+                for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {
+                    if (there && (there == cell(side, n) || there->parentWidget() == cell(side, n)))
+                        ++b.cellsTouched[race::sideIndex(side)];
+                }
+            }
+        }
+        return b;
     }
 
     void perform(const Action &a) const
@@ -105,10 +132,11 @@ public:
         }
     }
 
-    // What the rules promise after one action, given the counters before it.
+    // What the rules promise after one action, given what stood before it.
     // Empty when all holds.
-    QString broken(const Action &a, const std::array<QString, 2> &before) const
+    QString broken(const Action &a, const Before &was) const
     {
+        const std::array<QString, 2> &before = was.counters;
         const race::Race &race = w->race();
         const bool newGame = a.kind == Action::Kind::Choose && a.menu == Menu::NewGame;
         const int mostSteps = a.kind == Action::Kind::Touch ? int(a.points.size()) : 1;
@@ -127,9 +155,45 @@ public:
                     .arg(i + 1)
                     .arg(text, QString::fromStdString(race.counterText(side)));
             fifties += value == 50;
+
+            // Each touch on a side's cell, while the race is on, is right or
+            // wrong for that side; a single click exactly one of the two.
+            const race::SideFigures &f = race.figures().sides[i];
+            const int wrong = f.wrongTouches - was.figures.sides[i].wrongTouches;
+            const int touched = was.cellsTouched[i];
+            if (newGame) {
+                if (f != race::SideFigures{})
+                    return QStringLiteral("a new game left side %1 figures of the race before").arg(i + 1);
+            } else if (was.won ? f != was.figures.sides[i]
+                               : (wrong < 0 || step + wrong > touched ||
+                                  (a.kind == Action::Kind::Click && step + wrong != touched))) {
+                return QStringLiteral("side %1: %2 cells touched, the counter went from '%3' to '%4' and "
+                                      "the wrong touches from %5 to %6%7")
+                    .arg(i + 1)
+                    .arg(touched)
+                    .arg(before[i], text)
+                    .arg(was.figures.sides[i].wrongTouches)
+                    .arg(f.wrongTouches)
+                    .arg(was.won ? QStringLiteral(", after the win") : QString());
+            }
+            if (f.firstRightTouch.has_value() != f.lastRightTouch.has_value() ||
+                (f.firstRightTouch && *f.firstRightTouch > *f.lastRightTouch))
+                return QStringLiteral("side %1's first right touch after its last").arg(i + 1);
         }
         if (fifties > 1)
             return QStringLiteral("both sides reached 50");
+        // A win counts once, for the winner, when it happens.
+        for (Side side : race::Sides) {
+            const std::size_t i = race::sideIndex(side);
+            const int wonNow = !was.won && race.winner() == side ? 1 : 0;
+            if (race.wins(side) != was.figures.wins[i] + wonNow)
+                return QStringLiteral("side %1's wins went from %2 to %3")
+                    .arg(i + 1)
+                    .arg(was.figures.wins[i])
+                    .arg(race.wins(side));
+        }
+        if (race.raceTime().has_value() != race.winner().has_value())
+            return QStringLiteral("a race time without a win, or a win without one");
 
         const std::optional<Side> winner = race.winner();
         for (Side side : race::Sides) {
@@ -284,7 +348,7 @@ std::optional<std::pair<std::size_t, QString>> firstFailure(const std::vector<Ac
     Window w;
     Player player(w);
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        const std::array<QString, 2> before{player.counter(Side::Left), player.counter(Side::Right)};
+        const Before before = player.before(actions[i]);
         player.perform(actions[i]);
         QString what = player.broken(actions[i], before);
         if (what.isEmpty() && i + 1 == actions.size())
@@ -356,9 +420,9 @@ void RandomInputTest::promisesHoldAfterEveryAction()
         Window w;
         Player player(w);
         for (int i = 0; i < actions && !failure; ++i) {
-            const std::array<QString, 2> before{player.counter(Side::Left), player.counter(Side::Right)};
             done.push_back(generate.next(w));
-            const bool won = w->race().winner().has_value();
+            const Before before = player.before(done.back());
+            const bool won = before.won;
             player.perform(done.back());
             QString what = player.broken(done.back(), before);
             if (what.isEmpty() && i % 500 == 0)

@@ -96,6 +96,7 @@ TForm1::TForm1(const Lesson &lesson, QWidget *parent)
     : QMainWindow(parent)
     , m_lesson(lesson)
 {
+    m_clock.start();
     setObjectName(QStringLiteral("Form1"));
     // A normal window, with a resizable border: a tool window would have no
     // taskbar button and no Alt+Tab entry on Windows (and none in most Linux
@@ -317,7 +318,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::NumberClick(Side side, int n)
 {
-    if (!m_race.NumberClick(side, n))
+    if (!m_race.NumberClick(side, n, std::chrono::milliseconds(m_clock.elapsed())))
         return;
     // Each player's newest count, as often as a screen reader can say it;
     // before the banners show, so a win is heard in the order it happened.
@@ -455,7 +456,8 @@ void TForm1::prepareNextTouch()
     // children look for it: on a 4K board a touch then copies pictures.
     for (Side side : race::Sides) {
         race::Race next = m_race;
-        if (next.next(side) == 0 || !next.NumberClick(side, next.next(side)))
+        // Only the cells matter here, not when.
+        if (next.next(side) == 0 || !next.NumberClick(side, next.next(side), {}))
             continue;
         for (Side s : race::Sides) {
             for (int n = race::FirstNumber; n <= race::LastNumber; ++n) {

@@ -4,6 +4,7 @@
 #include "race_rules.h"
 #include "screen_fit.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -83,6 +84,7 @@ private:
     const Lesson m_lesson;
     bool m_lessonEnding = false;  // the teacher's key closes a locked board
     race::Race m_race;
+    QElapsedTimer m_clock;  // the moments of the touches, monotonic, from the window's creation
     std::optional<Shown> m_shown;  // none before the first showRace()
 
     QWidget *m_client = nullptr;  // the client area below the menu bar
