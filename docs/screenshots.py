@@ -13,6 +13,7 @@ import contextlib
 import os
 import signal
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
@@ -44,8 +45,11 @@ class Session:
     def cell_corner(self, side, n):
         return cell_origin(self.client, side, n)
 
-    def touch(self, side, numbers):
-        for n in numbers:
+    def touch(self, side, numbers, pace=0.0):
+        """Touches each number, pace seconds apart."""
+        for i, n in enumerate(numbers):
+            if i and pace:
+                time.sleep(pace)
             self.x.click(*touch_point(self.client, side, n))
 
     def menu_titles(self):
@@ -113,7 +117,9 @@ def take(server, x, program, outdir):
             s.save("very-easy.png")
 
         with step("the left player wins"):
-            s.touch("left", range(13, 51))
+            # At a child's pace, so that the results below the boards show a
+            # race's time rather than a machine's.
+            s.touch("left", range(13, 51), pace=0.25)
             banner = {side: s.at(bx + 2, by + 2) for side, (bx, by) in BANNERS.items()}
             s.expect_colour("a green banner over the left board", banner["left"], FOUND_COLOUR)
             s.expect_colour("a red banner over the right board", banner["right"], LOST_COLOUR)

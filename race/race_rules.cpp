@@ -93,6 +93,7 @@ bool Race::NumberClick(Side side, int n, std::chrono::milliseconds at)
     me.progress = n;
     touched.fontColor = layout::FoundColor;
     if (racing) {
+        mine.found = n;
         if (!mine.firstRightTouch)
             mine.firstRightTouch = at;
         mine.lastRightTouch = at;

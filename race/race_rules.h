@@ -74,6 +74,7 @@ struct Banner {
 // either child touches after it is play, no longer the race.
 struct SideFigures {
     int wrongTouches = 0;
+    int found = 0;  // the last number found in the race: how far the loser got
     std::optional<std::chrono::milliseconds> firstRightTouch;  // none before the side's 2
     std::optional<std::chrono::milliseconds> lastRightTouch;
 

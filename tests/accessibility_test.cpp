@@ -436,22 +436,35 @@ void AccessibilityTest::winAnnouncesBothResultsAfterTheLastNumber()
 {
     QFETCH(Side, winner);
     Window w;
-    w.play(winner, 2, 49);
+    CountClock clock(w->findChild<Announcer *>("Announcer"));
+    const Side loser = race::otherSide(winner);
+    // The loser's 2 to 7 from 1 s, a number every 2 s, and one wrong touch;
+    // the winner's 2 to 50 from 4 s, one every 1.5 s: 50 at 76 s, 75 s after
+    // the race began.
+    w.playAt(loser, 2, 7, std::chrono::milliseconds(1'000), std::chrono::milliseconds(2'000));
+    w.clickAt(loser, 9, std::chrono::milliseconds(3'000));
+    w.playAt(winner, 2, 49, std::chrono::milliseconds(4'000), std::chrono::milliseconds(1'500));
+    // Every count said that was still waiting: the win comes a while later.
+    clock.advance(3 * Announcer::CountInterval);
     Listening listening;
-    w.click(winner, 50);
+    w.clickAt(winner, 50, std::chrono::milliseconds(76'000));
     const bool left = winner == Side::Left;
     const std::vector<Spoken> expected{
         notification(left ? "Игрок 1: 50" : "Игрок 2: 50"),
         notification(left ? "Игрок 1: Вы выиграли" : "Игрок 1: Вы проиграли"),
         notification(left ? "Игрок 2: Вы проиграли" : "Игрок 2: Вы выиграли"),
+        // Then what the race came to, as the strip below the boards shows it.
+        notification(left ? "Время забега: 1:15. Игрок 1: найдено до 50, неверных касаний: 0. "
+                            "Игрок 2: найдено до 7, неверных касаний: 1. Счёт урока: 1 : 0."
+                          : "Время забега: 1:15. Игрок 1: найдено до 7, неверных касаний: 1. "
+                            "Игрок 2: найдено до 50, неверных касаний: 0. Счёт урока: 0 : 1."),
     };
     QCOMPARE(listening.take(), expected);
 
     // The loser plays on and is still heard; the results are not repeated.
-    const Side loser = race::otherSide(winner);
-    w.click(loser, 2);
+    w.clickAt(loser, 8, std::chrono::milliseconds(80'000));
     QCOMPARE(listening.take(),
-             std::vector<Spoken>{notification(left ? "Игрок 2: 2" : "Игрок 1: 2")});
+             std::vector<Spoken>{notification(left ? "Игрок 2: 8" : "Игрок 1: 8")});
 }
 
 void AccessibilityTest::aTouchTellsOnlyWhatAScreenReaderNeeds()
@@ -523,21 +536,26 @@ void AccessibilityTest::aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults()
     Listening listening;
     CountClock clock(w->findChild<Announcer *>("Announcer"));
     // Both children at five touches a second for three seconds, the left one
-    // far ahead and winning with the last touch.
-    w.play(Side::Left, 2, 35);
+    // far ahead and winning with the last touch. The presses carry the
+    // test's time: the race takes 3 s from the left child's 2.
+    const auto now = [] { return std::chrono::milliseconds(testTime); };
+    w.playAt(Side::Left, 2, 35, now(), std::chrono::milliseconds(0));
     constexpr int Ticks = 15;
     qint64 winAt = 0;
     for (int tick = 0; tick < Ticks; ++tick) {
         clock.advance(std::chrono::milliseconds(200));
-        w.click(Side::Right, 2 + tick);
+        w.clickAt(Side::Right, 2 + tick, now());
         if (tick == Ticks - 1)
             winAt = testTime;
-        w.click(Side::Left, 36 + tick);
+        w.clickAt(Side::Left, 36 + tick, now());
     }
     // The results at once, after the newest counts, and last.
-    QVERIFY(heard.size() >= 2);
-    QCOMPARE((std::vector<Spoken>(heard.end() - 2, heard.end())),
-             (std::vector<Spoken>{notification("Игрок 1: Вы выиграли"), notification("Игрок 2: Вы проиграли")}));
+    const Spoken results = notification("Время забега: 0:03. Игрок 1: найдено до 50, неверных касаний: 0. "
+                                        "Игрок 2: найдено до 16, неверных касаний: 0. Счёт урока: 1 : 0.");
+    QVERIFY(heard.size() >= 3);
+    QCOMPARE((std::vector<Spoken>(heard.end() - 3, heard.end())),
+             (std::vector<Spoken>{notification("Игрок 1: Вы выиграли"), notification("Игрок 2: Вы проиграли"),
+                                  results}));
     // Nothing more comes, late or twice.
     clock.advance(std::chrono::milliseconds(1500));
     const std::vector<QObject *> sources = heardFrom;
@@ -546,9 +564,10 @@ void AccessibilityTest::aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults()
     QCOMPARE(all.size(), times.size());
     QCOMPARE(std::count(all.begin(), all.end(), notification("Игрок 1: Вы выиграли")), 1);
     QCOMPARE(std::count(all.begin(), all.end(), notification("Игрок 2: Вы проиграли")), 1);
-    QVERIFY(times[times.size() - 2] >= winAt);
+    QCOMPARE(std::count(all.begin(), all.end(), results), 1);
+    QVERIFY(times[times.size() - 3] >= winAt);
 
-    const std::size_t counts = all.size() - 2;
+    const std::size_t counts = all.size() - 3;
     for (std::size_t player = 0; player < 2; ++player) {
         const QString prefix = QStringLiteral("Игрок %1: ").arg(player + 1);
         std::vector<std::pair<qint64, int>> said;  // when, which number

@@ -168,6 +168,9 @@ void LayoutJsonTest::countersBannersAndAboutPanelStandWhereSaid_data()
     QTest::newRow("left banner") << "Label1" << "banners/left" << false;
     QTest::newRow("right banner") << "Label2" << "banners/right" << false;
     QTest::newRow("About panel") << "GroupBox1" << "about" << true;
+    QTest::newRow("left results") << "Label6" << "results/left" << true;
+    QTest::newRow("right results") << "Label7" << "results/right" << true;
+    QTest::newRow("lesson's results") << "Label8" << "results/lesson" << true;
 }
 
 void LayoutJsonTest::countersBannersAndAboutPanelStandWhereSaid()
@@ -204,6 +207,7 @@ void LayoutJsonTest::aboutPanelsContentsStandWhereSaid()
 constexpr std::pair<const char *, const char *> FontChecks[] = {
     {"window", "Client"},    {"numbers", "Ll2"},         {"titles", "Ll"},          {"counters", "L1"},
     {"banners", "Label1"},   {"aboutCaption", "GroupBox1"}, {"aboutTexts", "Label3"}, {"ok", "Button1"},
+    {"results", "Label6"},
 };
 
 void LayoutJsonTest::everyFontIsTheControlsOwn_data()

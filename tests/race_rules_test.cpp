@@ -285,6 +285,8 @@ TEST_P(RaceFigures, TimeFromTheFirstRightTouchToTheWinWrongTouchesAndHowFarTheLo
     EXPECT_EQ(race.wrongTouches(winner), 2);
     EXPECT_EQ(race.wrongTouches(loser), 3);
     EXPECT_EQ(race.progress(loser), 30);
+    EXPECT_EQ(race.figures().sides[sideIndex(loser)].found, 30);
+    EXPECT_EQ(race.figures().sides[sideIndex(winner)].found, 50);
     EXPECT_EQ(ms(race.firstRightTouch(winner)), 4'500);
     EXPECT_EQ(ms(race.lastRightTouch(winner)), 54'000);
     EXPECT_EQ(ms(race.firstRightTouch(loser)), 3'000);
@@ -299,6 +301,7 @@ TEST_P(RaceFigures, TimeFromTheFirstRightTouchToTheWinWrongTouchesAndHowFarTheLo
     ASSERT_FALSE(race.NumberClick(winner, 10, milliseconds(90'000)));
     EXPECT_EQ(race.progress(loser), 49);
     EXPECT_EQ(race.figures(), atTheWin);
+    EXPECT_EQ(race.figures().sides[sideIndex(loser)].found, 30);
     EXPECT_EQ(ms(race.raceTime()), 51'000);
 }
 

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -132,7 +133,8 @@ public:
     explicit Window(Opening opening = Opening::Windowed, QScreen *screen = QGuiApplication::primaryScreen(),
                     const Lesson &lesson = {})
     {
-        auto window = std::make_unique<Renewable<TForm1>>(lesson);
+        // The race's clock is the test's: a click happens when the test says.
+        auto window = std::make_unique<Renewable<TForm1>>(lesson, [now = now] { return *now; });
         if (opening == Opening::FullScreen)
             window->fit().showFullScreenOn(screen);
         else
@@ -200,6 +202,23 @@ public:
     {
         for (int n = from; n <= to; ++n)
             click(side, n);
+    }
+
+    // A left click at a point of the client area at a moment of the race's
+    // clock, which stands there until the next such click.
+    void clickAt(QPoint clientPos, std::chrono::milliseconds at) const
+    {
+        *now = at;
+        click(clientPos);
+    }
+
+    void clickAt(Side side, int n, std::chrono::milliseconds at) const { clickAt(uncovered(side, n), at); }
+
+    // Numbers from..to of a side, the first at a moment and each next a step later.
+    void playAt(Side side, int from, int to, std::chrono::milliseconds first, std::chrono::milliseconds step) const
+    {
+        for (int n = from; n <= to; ++n)
+            clickAt(side, n, first + step * (n - from));
     }
 
     // One finger down and up at a point of the client area.
@@ -300,6 +319,8 @@ private:
         qFatal("cell %s is covered", qPrintable(cellName(side, n)));
     }
 
+    // The race's time now; before the window, which reads it.
+    std::shared_ptr<std::chrono::milliseconds> now = std::make_shared<std::chrono::milliseconds>(0);
     std::unique_ptr<TForm1> form;
     std::function<void()> renew;
 };

@@ -12,4 +12,13 @@ std::optional<race::Level> Lesson::levelNamed(std::string_view name)
     return race::Levels[std::size_t(found - LevelNames.begin())];
 }
 
+std::optional<bool> Lesson::resultsNamed(std::string_view name)
+{
+    if (name == ResultsNames[0])
+        return true;
+    if (name == ResultsNames[1])
+        return false;
+    return std::nullopt;
+}
+
 }  // namespace ui

@@ -16,6 +16,10 @@ struct Lesson {
     // Full screen, and nothing a child can touch closes the game or leaves
     // the full screen; the teacher ends it with EndKey.
     bool locked = false;
+    // After each race, what it came to: its time, each child's wrong
+    // touches, how far the loser got, and the lesson's score so far. Without
+    // them the window is the designed one alone.
+    bool results = true;
 
     // Ends a locked lesson, and is named as such in the help and the guides.
     static constexpr std::string_view EndKey = "Ctrl+Shift+Q";
@@ -23,6 +27,10 @@ struct Lesson {
     // The names of the levels on the command line and in links, in the menu's order.
     static constexpr std::array<std::string_view, 3> LevelNames{"very-easy", "easy", "hard"};
     static std::optional<race::Level> levelNamed(std::string_view name);
+
+    // The values of --results, the results shown first.
+    static constexpr std::array<std::string_view, 2> ResultsNames{"on", "off"};
+    static std::optional<bool> resultsNamed(std::string_view name);
 };
 
 }  // namespace ui

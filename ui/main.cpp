@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QScreen>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -20,19 +21,20 @@ namespace {
 int usageError(const QString &error)
 {
     std::fprintf(stderr,
-                 "%s\nUsage: %s [--fullscreen] [--screen N] [--level LEVEL] [--kiosk] [--language CODE]\n"
+                 "%s\nUsage: %s [--fullscreen] [--screen N] [--level LEVEL] [--kiosk] [--no-results] [--language CODE]\n"
                  "Try '%s --help' for more information.\n",
                  qPrintable(error), qPrintable(QApplication::applicationName()),
                  qPrintable(QApplication::applicationName()));
     return 2;
 }
 
-QString levelList()
+template <std::size_t N>
+QString nameList(const std::array<std::string_view, N> &names)
 {
-    QStringList names;
-    for (std::string_view name : ui::Lesson::LevelNames)
-        names << QString::fromLatin1(name.data(), qsizetype(name.size()));
-    return names.join(QStringLiteral(", "));
+    QStringList list;
+    for (std::string_view name : names)
+        list << QString::fromLatin1(name.data(), qsizetype(name.size()));
+    return list.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -79,6 +81,16 @@ int main(int argc, char *argv[])
                                             "Учитель завершает игру сочетанием %1.")
             .arg(QString::fromLatin1(ui::Lesson::EndKey.data(), qsizetype(ui::Lesson::EndKey.size()))));
     parser.addOption(kioskOption);
+    const QCommandLineOption resultsOption(
+        QStringLiteral("results"),
+        QCoreApplication::translate("main", "Итоги после каждого забега (время, неверные касания, счёт урока): "
+                                            "on (как и без этого параметра) или off."),
+        QCoreApplication::translate("main", "ИТОГИ"));
+    parser.addOption(resultsOption);
+    const QCommandLineOption noResultsOption(
+        QStringLiteral("no-results"),
+        QCoreApplication::translate("main", "Без итогов: только окно игры, как --results off."));
+    parser.addOption(noResultsOption);
     parser.addOption(ui::languageOption());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -100,7 +112,7 @@ int main(int argc, char *argv[])
     }
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
 
-    ui::GuiArguments gui(argc, argv, {screenOption, levelOption, ui::languageOption()});
+    ui::GuiArguments gui(argc, argv, {screenOption, levelOption, resultsOption, ui::languageOption()});
     if (const QByteArray plugin = ui::preferredPlatform(qgetenv, gui.count(), gui.values()); !plugin.isEmpty())
         qputenv("QT_QPA_PLATFORM", plugin);
     console.reset();
@@ -148,11 +160,25 @@ int main(int argc, char *argv[])
             lesson.level = *level;
         } else if (ui::wrongOptionsEnd()) {
             std::fprintf(stderr, "There is no level '%s'. The levels are: %s.\n", qPrintable(name),
-                         qPrintable(levelList()));
+                         qPrintable(nameList(ui::Lesson::LevelNames)));
             return 2;
         } else {
             qWarning("There is no level '%s'. The levels are: %s. The game starts at the easy level.",
-                     qPrintable(name), qPrintable(levelList()));
+                     qPrintable(name), qPrintable(nameList(ui::Lesson::LevelNames)));
+        }
+    }
+    lesson.results = !parser.isSet(noResultsOption);
+    if (parser.isSet(resultsOption)) {
+        const QString name = parser.value(resultsOption);
+        if (const std::optional<bool> results = ui::Lesson::resultsNamed(name.toStdString())) {
+            lesson.results = *results && lesson.results;
+        } else if (ui::wrongOptionsEnd()) {
+            std::fprintf(stderr, "There is no results setting '%s'. The settings are: %s.\n", qPrintable(name),
+                         qPrintable(nameList(ui::Lesson::ResultsNames)));
+            return 2;
+        } else {
+            qWarning("There is no results setting '%s'. The settings are: %s. The game shows the results.",
+                     qPrintable(name), qPrintable(nameList(ui::Lesson::ResultsNames)));
         }
     }
     ui::setUpFonts();

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -57,6 +58,15 @@ const char *const CellName = QT_TRANSLATE_NOOP("ui::TForm1", "%1: %2");
 // The level's menu entry as a screen reader names it: the entry of the level
 // in force is greyed out, and the arrow keys pass over it.
 const char *const LevelMenuName = QT_TRANSLATE_NOOP("ui::TForm1", "Уровень: %1");
+// What a race came to, shown after it below the boards, and said.
+const char *const FoundUpTo = QT_TRANSLATE_NOOP("ui::TForm1", "Найдено до %1");
+const char *const FoundNothing = QT_TRANSLATE_NOOP("ui::TForm1", "Ничего не найдено");
+const char *const WrongTouches = QT_TRANSLATE_NOOP("ui::TForm1", "Неверных касаний: %1");
+const char *const TimeAndScore = QT_TRANSLATE_NOOP("ui::TForm1", "Время забега: %1      Счёт урока: %2 : %3");
+const char *const SpokenTime = QT_TRANSLATE_NOOP("ui::TForm1", "Время забега: %1.");
+const char *const SpokenSide = QT_TRANSLATE_NOOP("ui::TForm1", "%1: найдено до %2, неверных касаний: %3.");
+const char *const SpokenSideNothing = QT_TRANSLATE_NOOP("ui::TForm1", "%1: ничего не найдено, неверных касаний: %2.");
+const char *const SpokenScore = QT_TRANSLATE_NOOP("ui::TForm1", "Счёт урока: %1 : %2.");
 
 constexpr QSize ClientSize{layout::ClientWidth, layout::ClientHeight};
 constexpr QSize BannerSize{layout::BannerWidth, layout::BannerHeight};
@@ -92,11 +102,16 @@ void makeOpaque(QLabel *l, layout::Rgb text, layout::Rgb background)
 
 }  // namespace
 
-TForm1::TForm1(const Lesson &lesson, QWidget *parent)
+TForm1::TForm1(const Lesson &lesson, Clock clock, QWidget *parent)
     : QMainWindow(parent)
     , m_lesson(lesson)
+    , m_clock(std::move(clock))
 {
-    m_clock.start();
+    if (!m_clock) {
+        QElapsedTimer sinceCreated;
+        sinceCreated.start();
+        m_clock = [sinceCreated] { return std::chrono::milliseconds(sinceCreated.elapsed()); };
+    }
     setObjectName(QStringLiteral("Form1"));
     // A normal window, with a resizable border: a tool window would have no
     // taskbar button and no Alt+Tab entry on Windows (and none in most Linux
@@ -202,6 +217,20 @@ void TForm1::createLabels()
         m_banners[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         makeOpaque(m_banners[i], layout::clBlack, layout::CellColor);
     }
+    // Until a race is won; on the window's own background, in plain black:
+    // a count, not a verdict.
+    const QFont results = pixelFont(layout::ResultsFont);
+    for (Side side : race::Sides) {
+        const std::size_t i = race::sideIndex(side);
+        m_sideResults[i] = label(QStringLiteral("Label%1").arg(6 + i), {}, {}, results, layout::clBlack, m_client);
+        m_sideResults[i]->setGeometry(qRect(layout::ResultsRect[i]));
+        m_sideResults[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_sideResults[i]->hide();
+    }
+    m_lessonResults = label(QStringLiteral("Label8"), {}, {}, results, layout::clBlack, m_client);
+    m_lessonResults->setGeometry(qRect(layout::LessonResultsRect));
+    m_lessonResults->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_lessonResults->hide();
 }
 
 void TForm1::createMenu()
@@ -318,7 +347,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::NumberClick(Side side, int n)
 {
-    if (!m_race.NumberClick(side, n, std::chrono::milliseconds(m_clock.elapsed())))
+    if (!m_race.NumberClick(side, n, m_clock()))
         return;
     // Each player's newest count, as often as a screen reader can say it;
     // before the banners show, so a win is heard in the order it happened.
@@ -365,6 +394,33 @@ void TForm1::MenuItem8Click() { selectLevel(Level::Hard); }
 void TForm1::MenuItem10Click() { ShowAbout(); }
 void TForm1::Button1Click() { HideAbout(); }
 
+void TForm1::showResults(const race::Figures &figures)
+{
+    const QString time = qstring(race::minutesAndSeconds(m_race.raceTime().value_or(std::chrono::milliseconds(0))));
+    QString spoken = tr(SpokenTime).arg(time);
+    for (Side side : race::Sides) {
+        const std::size_t i = race::sideIndex(side);
+        const race::SideFigures &mine = figures.sides[i];
+        const QString player = tr(PlayerTitles[i]);
+        // As the counter does, nothing rather than 0 before the 2 is found.
+        const bool found = mine.found != 0;
+        m_sideResults[i]->setText((found ? tr(FoundUpTo).arg(mine.found) : tr(FoundNothing)) + QLatin1Char('\n') +
+                                  tr(WrongTouches).arg(mine.wrongTouches));
+        spoken += QLatin1Char(' ') + (found ? tr(SpokenSide).arg(player).arg(mine.found).arg(mine.wrongTouches)
+                                            : tr(SpokenSideNothing).arg(player).arg(mine.wrongTouches));
+    }
+    m_lessonResults->setText(tr(TimeAndScore).arg(time).arg(figures.wins[0]).arg(figures.wins[1]));
+    spoken += QLatin1Char(' ') + tr(SpokenScore).arg(figures.wins[0]).arg(figures.wins[1]);
+    for (Side side : race::Sides) {
+        QLabel *shown = m_sideResults[race::sideIndex(side)];
+        shown->setAccessibleName(tr(BannerName).arg(tr(PlayerTitles[race::sideIndex(side)]),
+                                                    shown->text().replace(QLatin1Char('\n'), QStringLiteral(", "))));
+    }
+    m_lessonResults->setAccessibleName(m_lessonResults->text().simplified());
+    // After the banners, which the race's end says first.
+    m_announcer->announce(spoken);
+}
+
 void TForm1::showRace(Paint paint)
 {
     // Each control as it changes, so that each paints once: a repaint paints
@@ -405,6 +461,8 @@ void TForm1::showRace(Paint paint)
         now.banners[i] = m_race.banner(side);
     }
     now.level = m_race.level();
+    if (m_lesson.results && m_race.winner())
+        now.results = m_race.figures();
 
     for (Side side : race::Sides) {
         const std::size_t i = race::sideIndex(side);
@@ -445,6 +503,14 @@ void TForm1::showRace(Paint paint)
             m_levelEntries[static_cast<std::size_t>(level)]->setEnabled(m_race.levelEntryEnabled(level));
         ui::setAccessibleName(m_levelMenu->menuAction(),
                               tr(LevelMenuName).arg(tr(LevelEntries[static_cast<std::size_t>(now.level)])));
+    }
+    if (!m_shown || m_shown->results != now.results) {
+        if (now.results)
+            showResults(*now.results);
+        // Painted in the usual turn, as a widget that appears asks to be:
+        // the winning touch paints its cell and the banners first.
+        for (QLabel *shown : {m_sideResults[0], m_sideResults[1], m_lessonResults})
+            shown->setVisible(now.results.has_value());
     }
     m_shown = now;
     prepareNextTouch();

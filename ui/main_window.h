@@ -4,10 +4,11 @@
 #include "race_rules.h"
 #include "screen_fit.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,7 +34,11 @@ class TForm1 : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TForm1(const Lesson &lesson = {}, QWidget *parent = nullptr);
+    // The moments the race is timed by, the touches' as the window handles
+    // them: a monotonic clock, from the window's creation unless given one.
+    using Clock = std::function<std::chrono::milliseconds()>;
+
+    explicit TForm1(const Lesson &lesson = {}, Clock clock = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     const race::Race &race() const { return m_race; }
@@ -79,18 +84,22 @@ private:
         std::array<std::string, 2> counters;
         std::array<race::Banner, 2> banners;
         race::Level level = race::Level::Easy;
+        std::optional<race::Figures> results;  // once a race is won, if the lesson shows them
     };
+    void showResults(const race::Figures &figures);
 
     const Lesson m_lesson;
     bool m_lessonEnding = false;  // the teacher's key closes a locked board
     race::Race m_race;
-    QElapsedTimer m_clock;  // the moments of the touches, monotonic, from the window's creation
+    Clock m_clock;
     std::optional<Shown> m_shown;  // none before the first showRace()
 
     QWidget *m_client = nullptr;  // the client area below the menu bar
     std::array<std::array<CellLabel *, race::NumberCount>, 2> m_cells{};
     std::array<PictureLabel *, 2> m_counters{};
     std::array<QLabel *, 2> m_banners{};
+    std::array<QLabel *, 2> m_sideResults{};
+    QLabel *m_lessonResults = nullptr;
     AboutPanel *m_about = nullptr;
     QMenu *m_levelMenu = nullptr;
     std::array<QAction *, 3> m_levelEntries{};

@@ -144,7 +144,7 @@ window.numberRace = (() => {
 
     // The program's command line: the game fills the page as the full-screen
     // start fills a screen, and a link's options open the lesson as a teacher
-    // set it up (?level=very-easy|easy|hard, ?lang=CODE). The program judges
+    // set it up (?level=very-easy|easy|hard, ?results=on|off, ?lang=CODE). The program judges
     // their values: a wrong one is told of in the console, and the game
     // starts as designed. Each option and its value go as one argument: Qt
     // takes its own options (-platform, -reverse, ...) from anywhere in the
@@ -152,7 +152,7 @@ window.numberRace = (() => {
     function programArguments() {
         const options = new URLSearchParams(location.search);
         const args = ['--fullscreen'];
-        for (const [name, option] of [['level', '--level'], ['lang', '--language']]) {
+        for (const [name, option] of [['level', '--level'], ['results', '--results'], ['lang', '--language']]) {
             if (options.has(name))
                 args.push(`${option}=${options.get(name)}`);
         }

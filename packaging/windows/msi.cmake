@@ -35,12 +35,15 @@ file(WRITE ${CPACK_TOPLEVEL_DIRECTORY}/codepage/_ForceCodepage.idt "\r\n\r\n1251
 execute_process(
     COMMAND ${MSIBUILD} ${msi} -i ${CPACK_TOPLEVEL_DIRECTORY}/codepage/_ForceCodepage.idt
     COMMAND_ERROR_IS_FATAL ANY)
-# LEVEL on the command line must be one the game knows, or the Start menu
+# LEVEL and RESULTS on the command line must be ones the game knows, or the Start menu
 # entries would start a game that refuses its own arguments: the install
 # stops before it changes anything, and says why. The message stays ASCII,
 # since msibuild stores a query's text as it is, not in the database's code page.
 execute_process(
     COMMAND ${MSIBUILD} ${msi} -q "INSERT INTO `LaunchCondition` (`Condition`, `Description`) VALUES ('Installed OR NOT LEVEL OR LEVEL = \"very-easy\" OR LEVEL = \"easy\" OR LEVEL = \"hard\"', 'LEVEL=[LEVEL] is not a level of the game: very-easy, easy or hard.')"
+    COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+    COMMAND ${MSIBUILD} ${msi} -q "INSERT INTO `LaunchCondition` (`Condition`, `Description`) VALUES ('Installed OR NOT RESULTS OR RESULTS = \"on\" OR RESULTS = \"off\"', 'RESULTS=[RESULTS] is not a setting of the game: on or off.')"
     COMMAND_ERROR_IS_FATAL ANY)
 
 # CPack copies it beside the other packages.

@@ -23,6 +23,7 @@ what such an Orca, running up to ORCA_LAG seconds behind, would still speak.
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -190,7 +191,13 @@ class Heard:
         dropped = [e[1] for e in got if not self._spoken(e)]
         got = [e[:2] if e[0] == "notification" else e for e in got]
         self.showings = []
-        check(got == expected, "%s: heard %r, expected %r" % (what, got, expected))
+        # An expected text may be a pattern: a time, say, that the test cannot know.
+        def fits(heard, wanted):
+            if isinstance(wanted[1], re.Pattern):
+                return heard[0] == wanted[0] and wanted[1].fullmatch(heard[1]) is not None
+            return heard == wanted
+        check(len(got) == len(expected) and all(map(fits, got, expected)),
+              "%s: heard %r, expected %r" % (what, got, expected))
         check(not dropped, "%s: a screen reader %.1f s behind would drop %r" % (what, ORCA_LAG, dropped))
 
 
@@ -327,10 +334,14 @@ def session(program):
         said = heard.take_counts((49, 25), "both players at %d touches a second" % round(1 / FAST_PACE))
         check(len(said) < (45 + 24) // 2, "every count was said: %r" % said)
 
-        # The win: the number, then both results, each with whose it is.
+        # The win: the number, then both results, each with whose it is, then
+        # what the race came to: each child touched one wrong number first.
         click(cells[(0, 50)])
         heard.take([("notification", "Игрок 1: 50"), ("notification", "Игрок 1: " + WON),
-                    ("notification", "Игрок 2: " + LOST)], "the win")
+                    ("notification", "Игрок 2: " + LOST),
+                    ("notification", re.compile(r"Время забега: \d+:\d\d\. Игрок 1: найдено до 50, неверных касаний: 1\. "
+                                                r"Игрок 2: найдено до 25, неверных касаний: 1\. Счёт урока: 1 : 0\."))],
+                   "the win")
         check(all(showing(banner) for banner in banners), "a banner is not showing after the win")
         click(cells[(1, 26)], near_top=True)
         heard.take([("notification", "Игрок 2: 26")], "the loser plays on")

@@ -21,8 +21,8 @@ import os
 import signal
 import sys
 
-from game_window import BANNERS, BOARD_TOP, BOARDS, CELL, CELL_COLOUR, HINT_COLOUR, PITCH, CLIENT_H, CLIENT_W, \
-    FOUND_COLOUR, LOST_COLOUR, TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
+from game_window import BANNERS, BLACK, BOARD_TOP, BOARDS, CELL, CELL_COLOUR, HINT_COLOUR, PITCH, CLIENT_H, CLIENT_W, \
+    FOUND_COLOUR, LOST_COLOUR, RESULTS, TITLE, WINDOW_COLOUR, cell_origin, client_origin, touch_point
 from limits import LimitError
 from xdriver import Display, DriverError, Xvfb, hex_colour, wait_exit, wait_until
 
@@ -39,10 +39,31 @@ def expect(condition, message):
         raise CheckFailed(message)
 
 
-def play_race(x, client):
-    """The left player wins (banners, the loser's 50 disabled), the right one plays on a little."""
-    for n in range(3, 51):
+def results_ink(x, client):
+    """How many black pixels each of the results' places shows."""
+    return {name: sum(rgb == BLACK for _, rgb in x.image(client[0] + left, client[1] + top, width, height).pixels())
+            for name, (left, top, width, height) in RESULTS.items()}
+
+
+def strip_stray(x, client):
+    """The colours other than the window's in the strip below the boards."""
+    strip = x.image(client[0], client[1] + BOARD_TOP + 7 * PITCH, CLIENT_W, CLIENT_H - BOARD_TOP - 7 * PITCH)
+    return {rgb for _, rgb in strip.pixels() if rgb != WINDOW_COLOUR}
+
+
+def play_race(x, client, results=True):
+    """The left player wins (banners, the loser's 50 disabled, the results
+    below the boards unless --no-results), the right one plays on a little."""
+    for n in range(3, 50):
         x.click(*touch_point(client, "left", n))
+    # Nothing new shows during a race: the strip below the boards is bare.
+    cell_x, cell_y = cell_origin(client, "left", 49)
+    expect(wait_until(lambda: any(rgb == FOUND_COLOUR for _, rgb in x.image(cell_x, cell_y, CELL, CELL).pixels()),
+                      3.0 * PATIENCE),
+           "the left 49 did not turn green")
+    stray = strip_stray(x, client)
+    expect(not stray, f"before the win the strip below the boards should be bare; it shows {sorted(stray)[:4]}")
+    x.click(*touch_point(client, "left", 50))
     for n in range(2, 11):
         x.click(*touch_point(client, "right", n))
     # The last click is handled once its number is green.
@@ -58,6 +79,16 @@ def play_race(x, client):
         expect(shown and shown[0] >= banner_x and shown[-1] < CLIENT_W - 1,
                f"the {side} banner's {hex_colour(colour)} should lie inside the window from x {banner_x}; "
                f"seen from {shown[:1]} to {shown[-1:]}")
+    # The race's results below the boards, in black: each child's and the lesson's.
+    if results:
+        # They paint in the event loop's turn after the winning touch.
+        shown = lambda: all(count > 200 for count in results_ink(x, client).values())
+        expect(wait_until(shown, 3.0 * PATIENCE),
+               f"waited {3.0 * PATIENCE:g} s for each place of the results to show its text; "
+               f"black pixels seen: {results_ink(x, client)}")
+    else:
+        stray = strip_stray(x, client)
+        expect(not stray, f"with --no-results the strip below the boards should stay bare; it shows {sorted(stray)[:4]}")
 
 
 def check_window(server, x, command):
@@ -104,7 +135,7 @@ def check_window(server, x, command):
                f"in {hex_colour(FOUND_COLOUR)} within 3 s; no such pixel in its {CELL}x{CELL} cell")
 
         if os.environ.get("E2E_SESSION") == "race":
-            play_race(x, client)
+            play_race(x, client, results="--no-results" not in command)
 
         try:
             status = x.close_and_wait(win, proc, 10.0 * PATIENCE)

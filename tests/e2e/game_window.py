@@ -38,6 +38,10 @@ ABOUT_COLOUR = _rgb(_colours["about"])
 BANNERS = {side: (at["x"], at["y"]) for side, at in _layout["banners"].items()}
 BANNER_W, BANNER_H = _layout["bannerSize"]["width"], _layout["bannerSize"]["height"]
 ABOUT_RECT = tuple(_layout["about"][k] for k in ("x", "y", "width", "height"))
+# Client rectangles (x, y, width, height) of the results after a race: each
+# child's under their board, the race's time and the lesson's score below.
+RESULTS = {name: tuple(rect[k] for k in ("x", "y", "width", "height")) for name, rect in _layout["results"].items()}
+BLACK = _rgb(_colours["black"])
 # Each board's left edge and its arrangement, row by row.
 BOARDS = {side: (board["left"], board["rows"]) for side, board in _layout["boards"].items()}
 

@@ -69,6 +69,10 @@ CONTINUED = " " * len("00:00:00.000000 - ")
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?\{'.*\}$", re.DOTALL)
 COUNT = re.compile(r"(Игрок [12]): (\d+)(?!\d)")
 RESULT = re.compile(r"(Игрок [12]): (%s|%s)" % (WON, LOST))
+# What the race came to, after the banners: the left child won, both played
+# every number up to the end, none touched wrongly; the time as it came.
+RACE_RESULTS = re.compile(r"Время забега: \d+:\d\d\. Игрок 1: найдено до 50, неверных касаний: 0\. "
+                          r"Игрок 2: найдено до 49, неверных касаний: 0\. Счёт урока: 1 : 0\.")
 
 # Where Orca's focus went: "Changing locusOfFocus from … to [push button | OK]"
 # in Orca 43, "Changing locus of focus from … to [button: 'OK']. Notify: True" in 48.
@@ -193,6 +197,14 @@ def judge_race(spoken, presses):
     if late:
         faults.append("results heard later than %g s after the win: %s"
                       % (WITHIN, ", ".join("%s at +%.2f s" % x for x in late)))
+    # Then the race's figures, once, soon after.
+    figures = [t for t, text in spoken if RACE_RESULTS.search(text)]
+    if len(figures) != 1:
+        faults.append("the race's figures (%s) heard %d times, not once" % (RACE_RESULTS.pattern, len(figures)))
+    elif results and figures[0] < results[-1][0]:
+        faults.append("the race's figures heard before the banners' results")
+    elif figures[0] - last > WITHIN + 2:
+        faults.append("the race's figures heard %.2f s after the win" % (figures[0] - last))
 
     for player in PLAYERS:
         own = [(t, n) for t, p, n in presses if p == player]

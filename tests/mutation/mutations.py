@@ -139,6 +139,20 @@ MUTATIONS = [
      "banners only as large as their text"),
     (WINDOW, "            counter->adjustSize();\n", "", "counters not sized to their text"),
 
+    # The results after a race.
+    (LAYOUT, '"left": {"x": 41, "y": 490, "width": 398, "height": 60}', '"left": {"x": 42, "y": 490, "width": 398, "height": 60}',
+     "Label6 at x 42"),
+    (LAYOUT, '"right": {"x": 504, "y": 490, "width": 398, "height": 60}', '"right": {"x": 504, "y": 491, "width": 398, "height": 60}',
+     "Label7 at y 491"),
+    (LAYOUT, '"lesson": {"x": 41, "y": 552, "width": 861, "height": 32}', '"lesson": {"x": 41, "y": 552, "width": 860, "height": 32}',
+     "Label8 860 wide"),
+    (LAYOUT, '"results": {"family": "Arial", "pixelSize": 24, "bold": false}', '"results": {"family": "Arial", "pixelSize": 24, "bold": true}',
+     "results bold"),
+    (WINDOW, '"Время забега: %1      Счёт урока: %2 : %3"', '"Время забега: %1      Счёт урока: %3 : %2"',
+     "the score the wrong way round"),
+    (RULES, "        mine.found = n;\n", "", "the loser shown at 0"),
+    (WINDOW, "if (m_lesson.results && m_race.winner())", "if (m_lesson.results)", "results during the race"),
+
     # The About panel.
     (LAYOUT, '"purpose": {"x": 14, "y": 24, "width": 597, "height": 52}', '"purpose": {"x": 15, "y": 24, "width": 597, "height": 52}', "Label3 at x 15"),
     (LAYOUT, '"purpose": {"x": 14, "y": 24, "width": 597, "height": 52}', '"purpose": {"x": 14, "y": 25, "width": 597, "height": 52}', "Label3 at y 25"),
@@ -224,7 +238,7 @@ MUTATIONS = [
      "wrong touches counted after the win"),
     (RULES, "++mine.wrongTouches;", "mine.wrongTouches += n > progress(side);",
      "a touch on a number already found not counted wrong"),
-    (RULES, "    if (racing) {\n        if (!mine.firstRightTouch)", "    if (true) {\n        if (!mine.firstRightTouch)",
+    (RULES, "    if (racing) {\n        mine.found = n;", "    if (true) {\n        mine.found = n;",
      "the loser's touches after the win move its times"),
     (RULES, "if (!mine.firstRightTouch)\n            mine.firstRightTouch = at;", "mine.firstRightTouch = at;",
      "a side's first right touch taken as its latest"),

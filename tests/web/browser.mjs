@@ -46,6 +46,8 @@ export const Layout = {
     banners: designed.banners,
     bannerSize: designed.bannerSize,
     about: designed.about,  // { x, y, width, height }
+    // After a race: { left, right, lesson }, each { x, y, width, height }.
+    results: designed.results,
 };
 
 // 0xRRGGBB, as the screenshots' pixels are read.

@@ -146,11 +146,20 @@ test(`${engine}: a whole race to both banners, with the loser's 50 disabled`, ()
     }
     await game.click(game.cellCentre('left', 50));
     await game.settle();
-    // The results last, at once; the winner's 50 before them, and maybe a
-    // count of the other player that was still waiting.
+    // The results at once, then what the race came to; the winner's 50
+    // before them, and maybe a count of the other player that was still waiting.
     const heard = await game.heard();
-    assert.deepEqual(heard.slice(-2), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
-    assert.ok(heard.slice(-4, -2).includes('Игрок 1: 50'), heard.slice(-4).join(' | '));
+    assert.deepEqual(heard.slice(-3, -1), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
+    assert.match(heard.at(-1), /^Время забега: \d+:\d\d\. Игрок 1: найдено до 50, неверных касаний: 0\. Игрок 2: найдено до 30, неверных касаний: 0\. Счёт урока: 1 : 0\.$/);
+    assert.ok(heard.slice(-5, -3).includes('Игрок 1: 50'), heard.slice(-5).join(' | '));
+    // And shows it below the boards, in black on the window's colour.
+    const shown = await game.shot();
+    for (const [name, r] of Object.entries(Layout.results)) {
+        const from = game.device(r.x, r.y);
+        const to = game.device(r.x + r.width, r.y + r.height);
+        const ink = shown.count(Colours.black, Math.round(from.x), Math.round(from.y), Math.round(to.x), Math.round(to.y));
+        assert.ok(ink > 100, `the ${name} results show their text: ${ink} black pixels`);
+    }
     // The banners now cover the middle of rows 2 and 3: those cells take a
     // touch only above or below them. The right 50 no longer counts at all.
     const uncovered = (side, n) => {

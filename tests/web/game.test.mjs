@@ -142,6 +142,44 @@ for (const l of links) {
     });
 }
 
+// The results after a race: off by a link leaves the designed window alone,
+// the strip below the boards bare after the win too; a wrong value keeps them,
+// and the console says why.
+const resultsLinks = [
+    { search: '?results=off', shown: false, told: null },
+    { search: '?results=on', shown: true, told: null },
+    { search: '?results=maybe', shown: true, told: "There is no results setting 'maybe'. The settings are: on, off." },
+];
+for (const l of resultsLinks) {
+    test(`the link ${l.search} ${l.shown ? 'shows' : 'leaves out'} the race's results`, async () => {
+        const game = await openGame(shared.browser, shared.url + l.search, { init: keepConsole });
+        try {
+            for (let n = 2; n <= 50; ++n)
+                await game.click(game.cellCentre('left', n));
+            await game.settle();
+            await game.waitFor(() => window.heardSoFar.includes('Игрок 2: Вы проиграли'));
+            const image = await game.shot();
+            const strip = { from: game.device(0, Layout.boardTop + 7 * Layout.cellPitch),
+                            to: game.device(Layout.clientWidth, Layout.clientHeight) };
+            const area = (Math.round(strip.to.x) - Math.round(strip.from.x)) * (Math.round(strip.to.y) - Math.round(strip.from.y));
+            const bare = image.count(Colours.window, Math.round(strip.from.x), Math.round(strip.from.y),
+                                     Math.round(strip.to.x), Math.round(strip.to.y));
+            if (l.shown)
+                assert.ok(bare < area, 'the results show below the boards');
+            else
+                assert.equal(bare, area, 'the strip below the boards stays bare');
+            const heard = await game.heard();
+            assert.equal(heard.some((line) => line.startsWith('Время забега: ')), l.shown, heard.slice(-3).join(' | '));
+            const told = await game.evaluate(() => window.consoleSoFar);
+            if (l.told)
+                assert.ok(told.some((line) => line.includes(l.told)), `the console says: ${told.join(' | ')}`);
+            assert.deepEqual(await game.errors(), [], 'no script error on the page');
+        } finally {
+            await game.close();
+        }
+    });
+}
+
 test('a resized window refits the game', () => withGame({ width: 1280, height: 800 }, async (game) => {
     const before = game.scale;
     await game.setViewport(1000, 700);

@@ -134,7 +134,7 @@ test('two children tapping in turn at five touches a second for a whole race', (
             await game.fingersUp([ids[e.side]]);
     }
     await game.settle();
-    await game.waitFor(() => window.heardSoFar.at(-1) === 'Игрок 2: Вы проиграли');
+    await game.waitFor(() => window.heardSoFar.at(-1)?.startsWith('Время забега: '));
     // What the live region said, as a screen reader can follow it: each
     // player's count no more than about once a second (a coarse timer may
     // end a little early), always newer than the last, and heard at least
@@ -144,7 +144,7 @@ test('two children tapping in turn at five touches a second for a whole race', (
     const heard = await game.heardWhen();
     const results = heard.filter((h) => / Вы (выиграли|проиграли)$/.test(h.text));
     assert.deepEqual(results.map((h) => h.text), ['Игрок 1: Вы выиграли', 'Игрок 2: Вы проиграли']);
-    assert.deepEqual(heard.slice(-2), results);
+    assert.deepEqual(heard.slice(-3, -1), results);
     const withResults = (h) => results[0].at - h.at < 50;
     const countsOf = (player) => heard.filter((h) => h.text.startsWith(`${player}: `) && /\d$/.test(h.text))
         .map((h) => ({ n: Number(h.text.split(': ')[1]), at: h.at }));

@@ -119,6 +119,9 @@ def test_tables(msi, zip_path, work):
     messages = [row[1] for row in rows(msi, "LaunchCondition") if "LEVEL" in row[0]]
     check(messages == ["LEVEL=[LEVEL] is not a level of the game: very-easy, easy or hard."],
           f"the launch conditions on LEVEL say {messages}")
+    messages = [row[1] for row in rows(msi, "LaunchCondition") if "RESULTS" in row[0]]
+    check(messages == ["RESULTS=[RESULTS] is not a setting of the game: on or off."],
+          f"the launch conditions on RESULTS say {messages}")
     icons = {row[0] for row in rows(msi, "Icon")}
     check(properties.get("ARPPRODUCTICON") in icons, f"the Apps icon is not among the package's icons {icons}")
     # A 64-bit package: only that one may install into the 64-bit Program Files.
@@ -308,7 +311,7 @@ def test_install(wine, msi, version, icon):
 def test_upgrade(wine, msi, version, cpack, cpack_config):
     # FULLSCREEN=1 turns the main entry full screen, any other value leaves it
     # in a window; KIOSK=1 locks it for lessons, which is full screen too.
-    # LEVEL goes onto both entries.
+    # LEVEL and RESULTS go onto both entries.
     cases = [
         (["FULLSCREEN=1"], "--fullscreen", "--fullscreen"),
         (["FULLSCREEN=0"], "", "--fullscreen"),
@@ -317,6 +320,10 @@ def test_upgrade(wine, msi, version, cpack, cpack_config):
         (["LEVEL=hard"], "--level hard", "--fullscreen --level hard"),
         (["KIOSK=1", "LEVEL=very-easy"], "--kiosk --level very-easy", "--fullscreen --level very-easy"),
         (["FULLSCREEN=1", "LEVEL=easy"], "--fullscreen --level easy", "--fullscreen --level easy"),
+        # RESULTS goes onto both entries, after the level.
+        (["RESULTS=off"], "--results off", "--fullscreen --results off"),
+        (["KIOSK=1", "LEVEL=hard", "RESULTS=off"], "--kiosk --level hard --results off",
+         "--fullscreen --level hard --results off"),
     ]
     for properties, main_arguments, full_screen_arguments in cases:
         check(wine.msiexec("/i", msi, *properties) == 0, f"the install with {properties} failed")
@@ -328,6 +335,10 @@ def test_upgrade(wine, msi, version, cpack, cpack_config):
     check(wine.msiexec("/i", msi, "LEVEL=Hard") != 0, "the install with LEVEL=Hard did not fail")
     check("Action ended" in wine.last_log and "LaunchConditions. Return value 0" in wine.last_log,
           "the install with LEVEL=Hard did not stop at the launch conditions")
+    check_gone(wine)
+    check(wine.msiexec("/i", msi, "RESULTS=no") != 0, "the install with RESULTS=no did not fail")
+    check("LaunchConditions. Return value 0" in wine.last_log,
+          "the install with RESULTS=no did not stop at the launch conditions")
     check_gone(wine)
 
     # The next version rebuilt, packed by CPack as the build packs it; its exe

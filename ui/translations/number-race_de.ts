@@ -47,6 +47,18 @@
         <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
         <translation>Die Tafel für den Unterricht sperren: Vollbild, und die Kinder kommen nicht aus dem Spiel heraus (kein Eintrag „Beenden“; F11 und das Schließen des Fensters bewirken nichts). Die Lehrkraft beendet es mit %1.</translation>
     </message>
+    <message>
+        <source>Итоги после каждого забега (время, неверные касания, счёт урока): on (как и без этого параметра) или off.</source>
+        <translation>Nach jedem Rennen sein Ergebnis (Zeit, falsche Berührungen, Stand der Stunde): on (wie ohne diese Option) oder off.</translation>
+    </message>
+    <message>
+        <source>ИТОГИ</source>
+        <translation>ERGEBNIS</translation>
+    </message>
+    <message>
+        <source>Без итогов: только окно игры, как --results off.</source>
+        <translation>Ohne Ergebnisse: nur das Spielfenster, wie --results off.</translation>
+    </message>
 </context>
 <context>
     <name>race</name>
@@ -176,6 +188,38 @@ mit der Bibliothek Qt 6 geschrieben.</translation>
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Finde alle Zahlen von 2 bis 50</translation>
+    </message>
+    <message>
+        <source>Найдено до %1</source>
+        <translation>Gefunden bis %1</translation>
+    </message>
+    <message>
+        <source>Неверных касаний: %1</source>
+        <translation>Falsche Berührungen: %1</translation>
+    </message>
+    <message>
+        <source>Время забега: %1      Счёт урока: %2 : %3</source>
+        <translation>Zeit des Rennens: %1      Stand der Stunde: %2 : %3</translation>
+    </message>
+    <message>
+        <source>Время забега: %1.</source>
+        <translation>Zeit des Rennens: %1.</translation>
+    </message>
+    <message>
+        <source>%1: найдено до %2, неверных касаний: %3.</source>
+        <translation>%1: gefunden bis %2, falsche Berührungen: %3.</translation>
+    </message>
+    <message>
+        <source>Счёт урока: %1 : %2.</source>
+        <translation>Stand der Stunde: %1 zu %2.</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message>
+        <source>%1: ничего не найдено, неверных касаний: %2.</source>
+        <translation>%1: nichts gefunden, falsche Berührungen: %2.</translation>
     </message>
 </context>
 </TS>

@@ -47,6 +47,18 @@
         <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
         <translation>Lock the board for a lesson: full screen, with no way out for the children (no Exit entry; F11 and closing the window do nothing). The teacher ends it with %1.</translation>
     </message>
+    <message>
+        <source>Итоги после каждого забега (время, неверные касания, счёт урока): on (как и без этого параметра) или off.</source>
+        <translation>After each race, what it came to (time, wrong touches, the lesson&apos;s score): on (as without this option) or off.</translation>
+    </message>
+    <message>
+        <source>ИТОГИ</source>
+        <translation>RESULTS</translation>
+    </message>
+    <message>
+        <source>Без итогов: только окно игры, как --results off.</source>
+        <translation>No results: the game&apos;s window alone, as --results off.</translation>
+    </message>
 </context>
 <context>
     <name>race</name>
@@ -176,6 +188,38 @@ with the Qt 6 library.</translation>
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Find all the numbers from 2 to 50</translation>
+    </message>
+    <message>
+        <source>Найдено до %1</source>
+        <translation>Found up to %1</translation>
+    </message>
+    <message>
+        <source>Неверных касаний: %1</source>
+        <translation>Wrong touches: %1</translation>
+    </message>
+    <message>
+        <source>Время забега: %1      Счёт урока: %2 : %3</source>
+        <translation>Race time: %1      Lesson score: %2 : %3</translation>
+    </message>
+    <message>
+        <source>Время забега: %1.</source>
+        <translation>Race time: %1.</translation>
+    </message>
+    <message>
+        <source>%1: найдено до %2, неверных касаний: %3.</source>
+        <translation>%1: found up to %2, wrong touches: %3.</translation>
+    </message>
+    <message>
+        <source>Счёт урока: %1 : %2.</source>
+        <translation>Lesson score: %1 to %2.</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Nothing found</translation>
+    </message>
+    <message>
+        <source>%1: ничего не найдено, неверных касаний: %2.</source>
+        <translation>%1: nothing found, wrong touches: %2.</translation>
     </message>
 </context>
 </TS>

@@ -47,6 +47,18 @@
         <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
         <translation>Verrouiller le tableau pour la leçon : plein écran, sans moyen pour les enfants de quitter le jeu (pas d&apos;entrée « Quitter » ; F11 et la fermeture de la fenêtre sont sans effet). L&apos;enseignant y met fin avec %1.</translation>
     </message>
+    <message>
+        <source>Итоги после каждого забега (время, неверные касания, счёт урока): on (как и без этого параметра) или off.</source>
+        <translation>Après chaque course, son bilan (temps, touches erronées, score de la leçon) : on (comme sans cette option) ou off.</translation>
+    </message>
+    <message>
+        <source>ИТОГИ</source>
+        <translation>BILAN</translation>
+    </message>
+    <message>
+        <source>Без итогов: только окно игры, как --results off.</source>
+        <translation>Sans bilan : la fenêtre du jeu seule, comme --results off.</translation>
+    </message>
 </context>
 <context>
     <name>race</name>
@@ -176,6 +188,38 @@ avec la bibliothèque Qt 6.</translation>
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Trouve tous les nombres de 2 à 50</translation>
+    </message>
+    <message>
+        <source>Найдено до %1</source>
+        <translation>Trouvé jusqu&apos;à %1</translation>
+    </message>
+    <message>
+        <source>Неверных касаний: %1</source>
+        <translation>Touches erronées : %1</translation>
+    </message>
+    <message>
+        <source>Время забега: %1      Счёт урока: %2 : %3</source>
+        <translation>Durée de la course : %1      Score de la leçon : %2 – %3</translation>
+    </message>
+    <message>
+        <source>Время забега: %1.</source>
+        <translation>Durée de la course : %1.</translation>
+    </message>
+    <message>
+        <source>%1: найдено до %2, неверных касаний: %3.</source>
+        <translation>%1 : trouvé jusqu&apos;à %2, touches erronées : %3.</translation>
+    </message>
+    <message>
+        <source>Счёт урока: %1 : %2.</source>
+        <translation>Score de la leçon : %1 à %2.</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Rien trouvé</translation>
+    </message>
+    <message>
+        <source>%1: ничего не найдено, неверных касаний: %2.</source>
+        <translation>%1 : rien trouvé, touches erronées : %2.</translation>
     </message>
 </context>
 </TS>

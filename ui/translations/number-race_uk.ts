@@ -47,6 +47,18 @@
         <source>Запереть доску на урок: во весь экран, и детям из игры не выйти (нет пункта «Выход», F11 и закрытие окна ничего не делают). Учитель завершает игру сочетанием %1.</source>
         <translation>Замкнути дошку на урок: на весь екран, і діти не вийдуть із гри (немає пункту «Вихід», F11 і закриття вікна нічого не роблять). Учитель завершує гру сполученням %1.</translation>
     </message>
+    <message>
+        <source>Итоги после каждого забега (время, неверные касания, счёт урока): on (как и без этого параметра) или off.</source>
+        <translation>Підсумки після кожного забігу (час, неправильні дотики, рахунок уроку): on (як і без цього параметра) або off.</translation>
+    </message>
+    <message>
+        <source>ИТОГИ</source>
+        <translation>ПІДСУМКИ</translation>
+    </message>
+    <message>
+        <source>Без итогов: только окно игры, как --results off.</source>
+        <translation>Без підсумків: лише вікно гри, як --results off.</translation>
+    </message>
 </context>
 <context>
     <name>race</name>
@@ -176,6 +188,38 @@
     <message>
         <source>Найди все числа от 2 до 50</source>
         <translation>Знайди всі числа від 2 до 50</translation>
+    </message>
+    <message>
+        <source>Найдено до %1</source>
+        <translation>Знайдено до %1</translation>
+    </message>
+    <message>
+        <source>Неверных касаний: %1</source>
+        <translation>Неправильних дотиків: %1</translation>
+    </message>
+    <message>
+        <source>Время забега: %1      Счёт урока: %2 : %3</source>
+        <translation>Час забігу: %1      Рахунок уроку: %2 : %3</translation>
+    </message>
+    <message>
+        <source>Время забега: %1.</source>
+        <translation>Час забігу: %1.</translation>
+    </message>
+    <message>
+        <source>%1: найдено до %2, неверных касаний: %3.</source>
+        <translation>%1: знайдено до %2, неправильних дотиків: %3.</translation>
+    </message>
+    <message>
+        <source>Счёт урока: %1 : %2.</source>
+        <translation>Рахунок уроку: %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Нічого не знайдено</translation>
+    </message>
+    <message>
+        <source>%1: ничего не найдено, неверных касаний: %2.</source>
+        <translation>%1: нічого не знайдено, неправильних дотиків: %2.</translation>
     </message>
 </context>
 </TS>
