@@ -82,6 +82,10 @@ SET_UPS = [
     # entry to Plasma.
     SetUp("Xwayland chosen by the user, laptop at 100 %", 1, 1, 0, ["--fullscreen"], ("full", 0, 1.7778),
           ["click", "two fingers"], {"QT_QPA_PLATFORM": "xcb"}),
+    # F10 and the arrow keys reach every menu: ← from the first goes round to
+    # Help, though KWin takes the keyboard away with the menu it leaves.
+    SetUp("the About panel from the Help menu, by F10, on a laptop at 100 %", 1, 1, 0, ["--fullscreen"],
+          ("full", 0, 1.7778), ["click", "about"]),
 ]
 
 # What the game does not yet do on KWin with Qt's Wayland plugin, run only
@@ -91,8 +95,6 @@ SET_UPS = [
 KNOWN_FAULTS = [
     SetUp("two outputs, the pointer on the first, --screen 2, a window", 2, 1, 0, ["--screen", "2"],
           ("window", 1, 1), ["click", ("f11", ("full", 1, 1.7778)), ("f11", ("window", 1, 1))]),
-    SetUp("the About panel from the Help menu, by F10, on a laptop at 100 %", 1, 1, 0, ["--fullscreen"],
-          ("full", 0, 1.7778), ["click", "about"]),
 ]
 
 
