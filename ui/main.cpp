@@ -187,6 +187,14 @@ int main(int argc, char *argv[])
     if (parser.isSet(fullScreen) || lesson.locked) {
         form.fit().showFullScreenOn(screen);
     } else {
+        // Wayland lets no program choose where its window goes, only which
+        // screen its full screen fills.
+        if (parser.isSet(screenOption) && screen == ui::screenNumbered(parser.value(screenOption))
+            && QGuiApplication::screens().size() > 1
+            && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            qWarning("--screen %s: on Wayland the desktop places a window itself (KDE Plasma on the screen under "
+                     "the pointer); --screen %s --fullscreen fills that screen.",
+                     qPrintable(parser.value(screenOption)), qPrintable(parser.value(screenOption)));
         form.fit().centreOn(screen);
         form.show();
     }

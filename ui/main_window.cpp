@@ -21,7 +21,11 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+
+#include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -98,6 +102,40 @@ void makeOpaque(QLabel *l, layout::Rgb text, layout::Rgb background)
 {
     l->setAutoFillBackground(true);
     l->setPalette(labelPalette(l->palette(), text, background));
+}
+
+// On Wayland the keyboard follows the open menu. When ← or → closes a menu of
+// the bar for its neighbour, the compositor takes the keyboard away with the
+// closed menu and gives it to the new one only once that one shows; Qt counts
+// the application as left meanwhile and closes every menu, the new one too
+// (KWin does so every time). A menu of the bar closed that way opens again,
+// at the same entry, as soon as the keyboard is back. Elsewhere, and on
+// Wayland when the user really goes to another window, the compositor closes
+// the menus first, and none is open when the application is left.
+void reopenMenusClosedByKeyboardHandOver(QMenuBar *bar)
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return;
+    struct Closed {
+        QPointer<QMenu> menu;
+        QPointer<QAction> entry;
+    };
+    auto closed = std::make_shared<Closed>();
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        QObject::connect(menu, &QMenu::aboutToHide, bar, [closed, menu] {
+            if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+                *closed = {menu, menu->activeAction()};
+        });
+    }
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, bar, [bar, closed](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive || !closed->menu)
+            return;
+        const Closed reopen = std::exchange(*closed, {});
+        bar->setActiveAction(reopen.menu->menuAction());
+        if (reopen.entry)
+            reopen.menu->setActiveAction(reopen.entry);
+    });
 }
 
 }  // namespace
@@ -271,6 +309,7 @@ void TForm1::createMenu()
     QMenu *help = submenu(bar, QStringLiteral("MenuItem9"), tr(HelpMenu));
     entry(help, QStringLiteral("MenuItem10"), tr(AboutEntry), &TForm1::MenuItem10Click);
     bar->addMenu(help);
+    reopenMenusClosedByKeyboardHandOver(bar);
 }
 
 void TForm1::createKeys()

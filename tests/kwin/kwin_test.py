@@ -69,8 +69,10 @@ SET_UPS = [
           ("full", 0, 1.7778), ["click"]),
     SetUp("two 4K boards at 200 %, the pointer on the second, --fullscreen", 2, 2, 1, ["--fullscreen"],
           ("full", 1, 3.5556), ["click", "two fingers"]),
+    # Left with F11, the window is made anew at the new scale, and KWin places
+    # it as any new one: on the pointer's output, the second after the click.
     SetUp("two outputs, the pointer on the first, --screen 2 --fullscreen", 2, 1, 0,
-          ["--screen", "2", "--fullscreen"], ("full", 1, 1.7778), ["click", "two fingers"]),
+          ["--screen", "2", "--fullscreen"], ("full", 1, 1.7778), ["click", "two fingers", ("f11", ("window", 1, 1))]),
     # Where KWin places a new window: on the pointer's output.
     SetUp("two outputs at 200 %, the pointer on the second, a window", 2, 2, 1, [], ("window", 1, 2),
           ["click", ("f11", ("full", 1, 3.5556)), ("f11", ("window", 1, 2))]),
@@ -82,18 +84,20 @@ SET_UPS = [
     # entry to Plasma.
     SetUp("Xwayland chosen by the user, laptop at 100 %", 1, 1, 0, ["--fullscreen"], ("full", 0, 1.7778),
           ["click", "two fingers"], {"QT_QPA_PLATFORM": "xcb"}),
-]
-
-# What the game does not yet do on KWin with Qt's Wayland plugin, run only
-# when named: --screen places no window (Wayland lets no program choose where
-# its window goes, and KWin puts it on the pointer's output); from the first
-# menu, ← opens no other (Help's About is out of the keyboard's reach).
-KNOWN_FAULTS = [
+    # Wayland lets no program choose where its window goes: --screen without
+    # the full screen leaves the window where KWin puts it, on the pointer's
+    # output, whose full screen F11 fills, and the game says so.
     SetUp("two outputs, the pointer on the first, --screen 2, a window", 2, 1, 0, ["--screen", "2"],
-          ("window", 1, 1), ["click", ("f11", ("full", 1, 1.7778)), ("f11", ("window", 1, 1))]),
+          ("window", 0, 1), [("says", "--screen 2 --fullscreen fills that screen"), "click",
+                             ("f11", ("full", 0, 1.7778)), ("f11", ("window", 0, 1))]),
+    # F10 and the arrow keys reach every menu: ← from the first goes round to
+    # Help, though KWin takes the keyboard away with the menu it leaves.
     SetUp("the About panel from the Help menu, by F10, on a laptop at 100 %", 1, 1, 0, ["--fullscreen"],
           ("full", 0, 1.7778), ["click", "about"]),
 ]
+
+# What the game does not yet do on KWin, run only when named.
+KNOWN_FAULTS = []
 
 
 class KWinOutputs:
@@ -142,6 +146,10 @@ class KWinGame(Game):
             expect(self.process.poll() is None,
                    f"the locked board ended with status {self.process.returncode} after Alt+F4 and F11")
             self.expect_shows(self.set_up.shows)
+        elif step[0] == "says":
+            # Said before the window showed, which the table has waited for.
+            said = self.s.session.log_tail("game", 100000)
+            expect(step[1] in said, f"the game did not say {step[1]!r}; it said: {said[-1500:]}")
         else:
             super().step(step)
 
