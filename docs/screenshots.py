@@ -143,8 +143,10 @@ def take_english(server, x, program, outdir):
         with step("start the program in English and find its window"):
             s = Session(x, x.find_window("Find all the numbers from 2 to 50", process=proc), outdir)
         with step("the left player wins, in English"):
-            s.touch("left", range(2, 51))
-            s.touch("right", range(2, 18))
+            # The right child first, then the left one to the win, at a
+            # child's pace: the results show a race's time.
+            s.touch("right", range(2, 18), pace=0.1)
+            s.touch("left", range(2, 51), pace=0.1)
             banner = {side: s.at(bx + 2, by + 2) for side, (bx, by) in BANNERS.items()}
             s.expect_colour("a green banner over the left board", banner["left"], FOUND_COLOUR)
             s.expect_colour("a red banner over the right board", banner["right"], LOST_COLOUR)
