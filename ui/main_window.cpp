@@ -104,7 +104,7 @@ void makeOpaque(QLabel *l, layout::Rgb text, layout::Rgb background)
     l->setPalette(labelPalette(l->palette(), text, background));
 }
 
-// On Wayland the keyboard follows the open menu. When ← or → closes a menu of
+// On Wayland the keyboard follows the open menu. When Left or Right closes a menu of
 // the bar for its neighbour, the compositor takes the keyboard away with the
 // closed menu and gives it to the new one only once that one shows; Qt counts
 // the application as left meanwhile and closes every menu, the new one too

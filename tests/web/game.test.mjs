@@ -105,6 +105,13 @@ function keepConsole() {
     }
 }
 
+// What the console said of a link's wrong value, where it was to say something.
+async function checkTold(game, told) {
+    const said = await game.evaluate(() => window.consoleSoFar);
+    if (told)
+        assert.ok(said.some((line) => line.includes(told)), `the console says: ${said.join(' | ')}`);
+}
+
 const links = [
     { search: '?level=very-easy', twos: Colours.hint, told: null },
     { search: '?level=hard', twos: Colours.cell, told: null },
@@ -125,9 +132,7 @@ for (const l of links) {
             const image = await game.shot();
             for (const side of ['left', 'right'])
                 assert.equal(hex(game.background(image, side, 2)), hex(l.twos), `the ${side} 2`);
-            const told = await game.evaluate(() => window.consoleSoFar);
-            if (l.told)
-                assert.ok(told.some((line) => line.includes(l.told)), `the console says: ${told.join(' | ')}`);
+            await checkTold(game, l.told);
             // The menu then works as designed: the hard level keeps only the last number green.
             await game.click(game.cellCentre('left', 2));
             await game.click(game.cellCentre('left', 3));
@@ -159,8 +164,9 @@ for (const l of resultsLinks) {
             await game.settle();
             await game.waitFor(() => window.heardSoFar.includes('Игрок 2: Вы проиграли'));
             const image = await game.shot();
-            const strip = { from: game.device(0, Layout.boardTop + 7 * Layout.cellPitch),
-                            to: game.device(Layout.clientWidth, Layout.clientHeight) };
+            // A pixel in from each edge, where a scaled edge might fall either way.
+            const strip = { from: game.device(1, Layout.boardTop + 7 * Layout.cellPitch + 1),
+                            to: game.device(Layout.clientWidth - 1, Layout.clientHeight - 1) };
             const area = (Math.round(strip.to.x) - Math.round(strip.from.x)) * (Math.round(strip.to.y) - Math.round(strip.from.y));
             const bare = image.count(Colours.window, Math.round(strip.from.x), Math.round(strip.from.y),
                                      Math.round(strip.to.x), Math.round(strip.to.y));
@@ -170,9 +176,7 @@ for (const l of resultsLinks) {
                 assert.equal(bare, area, 'the strip below the boards stays bare');
             const heard = await game.heard();
             assert.equal(heard.some((line) => line.startsWith('Время забега: ')), l.shown, heard.slice(-3).join(' | '));
-            const told = await game.evaluate(() => window.consoleSoFar);
-            if (l.told)
-                assert.ok(told.some((line) => line.includes(l.told)), `the console says: ${told.join(' | ')}`);
+            await checkTold(game, l.told);
             assert.deepEqual(await game.errors(), [], 'no script error on the page');
         } finally {
             await game.close();
@@ -223,9 +227,7 @@ for (const l of languageLinks) {
             await game.click(game.cellCentre('left', 2));
             await game.settle();
             assert.deepEqual(await game.heard(), [l.heard]);
-            const told = await game.evaluate(() => window.consoleSoFar);
-            if (l.told)
-                assert.ok(told.some((line) => line.includes(l.told)), `the console says: ${told.join(' | ')}`);
+            await checkTold(game, l.told);
             assert.deepEqual(await game.errors(), [], 'no script error on the page');
         } finally {
             await game.close();
