@@ -238,8 +238,7 @@ web_qt() {
     static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh
 }
 
-# The builds are CMakePresets.json's; the windows and web presets take the
-# static Qt from NUMBER_RACE_QT.
+# The windows and web presets take the static Qt from NUMBER_RACE_QT.
 build() {  # build PRESET DIR (the preset's binary folder)
     local preset=$1 dir=$2 fresh=()
     # CMake keeps the Qt it first found: a tree made against another static
