@@ -11,9 +11,14 @@
 #                   (built and tested in a Debian 13 tree made once), each
 #                   installed, played and purged in a fresh Debian of its own
 #   ./dev.sh debian trees   make only the Debian trees
-#   ./dev.sh qt windows|web   build only that static Qt (CI starts both early,
-#                   in the background, while the Linux tests run)
+#   ./dev.sh qt windows|web   build only that static Qt and print its folder,
+#                   which the windows and web presets take from NUMBER_RACE_QT
+#                   (CI starts both early, in the background, while the Linux
+#                   tests run)
 # All are safe to repeat: nothing is installed or rebuilt that is already there.
+# The builds are CMakePresets.json's and the packing is theirs (the package
+# and dist targets); this script installs what is missing, makes what they
+# need, and runs them and the tests in order.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")"
@@ -233,18 +238,18 @@ web_qt() {
     static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh
 }
 
-build() {  # build DIR [cmake options…]
-    local dir=$1
-    shift
+# The windows and web presets take the static Qt from NUMBER_RACE_QT.
+build() {  # build PRESET DIR (the preset's binary folder)
+    local preset=$1 dir=$2 fresh=()
     # CMake keeps the Qt it first found: a tree made against another static
     # Qt (new options, new fixes) starts afresh.
     if [ -n "${qt:-}" ] && [ -f "$dir/CMakeCache.txt" ] &&
         ! grep -q "^Qt6_DIR:PATH=$qt/" "$dir/CMakeCache.txt"; then
-        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+        fresh=(--fresh)
     fi
     # Configuring every time costs a second and heals a first run that was cut short.
-    cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --preset "$preset" "${fresh[@]}" >/dev/null
+    cmake --build --preset "$preset" --parallel "$(nproc)"
 }
 
 # What to undo when this script ends, however it ends: run last first, each
@@ -286,15 +291,6 @@ require_committed() {  # require_committed [COMMIT]
     fi
 }
 
-# The project's version as CMake read it when it configured DIR: the one the
-# packages built there carry in their names.
-project_version() {  # project_version DIR
-    local version
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")
-    [ -n "$version" ] || { echo "$0: $1/CMakeCache.txt names no project version" >&2; exit 1; }
-    echo "$version"
-}
-
 # A private X screen for the tests, gone when this script ends.
 start_xvfb() {  # start_xvfb [WIDTHxHEIGHTxDEPTH]
     local display_file
@@ -318,7 +314,7 @@ start_xvfb() {  # start_xvfb [WIDTHxHEIGHTxDEPTH]
 case "${1:-}" in
 play)
     install_missing "${build_packages[@]}"
-    build build
+    build linux build
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         echo "Built build/ui/number-race, but there is no display to show it on." >&2
         exit 1
@@ -327,16 +323,14 @@ play)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    build build
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    build linux build
+    ctest --preset linux --parallel "$(nproc)"
     # Again with AddressSanitizer and UndefinedBehaviorSanitizer; valgrind,
     # the package, the test of this script, the compile against a Qt in a
     # namespace and the check of the translations, which run nothing built,
-    # need no second run.
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DNUMBER_RACE_SANITIZE=ON
-    LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" \
-        --label-exclude memcheck --exclude-regex 'package|dev_sh|namespace|translations_whole'
+    # need no second run (the asan test preset leaves them out).
+    build asan build-asan
+    ctest --preset asan --parallel "$(nproc)"
     ;;
 windows)
     install_missing "${windows_packages[@]}"
@@ -399,12 +393,10 @@ windows)
     fi
 
     echo "== Windows: building the game"
-    build "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/packaging/windows/mingw-w64.cmake" \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="env;WINEPREFIX=$WINEPREFIX;WINEDEBUG=-all;$PWD/tests/windows/wine-run.sh"
+    export NUMBER_RACE_QT=$qt
+    build windows "$out"
     echo "== Windows: packing the installer, the ZIP and the MSI"
-    (cd "$out" && cpack -G "NSIS;ZIP;External" >cpack.log) || { cat "$out/cpack.log" >&2; exit 1; }
+    cmake --build --preset windows --target package >"$out/cpack.log" || { cat "$out/cpack.log" >&2; exit 1; }
 
     echo "== Windows: testing under Wine"
     start_xvfb
@@ -416,16 +408,12 @@ windows)
     start_wine
     limited 120 "Wine's services to start (wine cmd /c exit)" \
         sh -c 'exec "$@" </dev/null >/dev/null 2>&1' - "${fixed_layout[@]}" wine cmd /c exit
+    # A run whose tests fail leaves no dist/ of an earlier one.
     rm -rf "$out/dist"
-    ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)"
+    ctest --preset windows --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program
     # alone, the installer, the ZIP, and the MSI for school IT.
-    # The version as CMake read it from the project: the packages of an older
-    # version may still lie in the build folder.
-    name=number-race-$(project_version "$out")-win64
-    mkdir -p "$out/dist"
-    x86_64-w64-mingw32-strip -o "$out/dist/number-race.exe" "$out/number-race.exe"
-    cp "$out/$name.exe" "$out/$name.zip" "$out/$name.msi" "$out/dist/"
+    cmake --build --preset windows --target dist
     ls -l "$out/dist"
     ;;
 web)
@@ -440,9 +428,8 @@ web)
     # shellcheck source=packaging/web/emsdk-env.sh
     . packaging/web/emsdk-env.sh "$PWD/$out"
     echo "== Web: building the game"
-    build "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    export NUMBER_RACE_QT=$qt
+    build web "$out"
     # The browser driver, from npm, as its lock file says; it brings no browser.
     if [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
         echo "== Web: installing the browser driver"
@@ -452,19 +439,15 @@ web)
     # Room for the tests' largest window, 1280 x 800 CSS pixels at two device
     # pixels each, upright too.
     start_xvfb 2600x2600x24
+    # A run whose tests fail leaves no dist/ of an earlier one.
     rm -rf "$out/dist"
-    ctest --test-dir "$out" --output-on-failure
+    ctest --preset web
     # What a school's server gets, once it has passed: the page's files with
     # their packed copies, the one-file page for a disk, and the same in a ZIP
     # with the game's source that the GPL asks for beside them.
-    name=number-race-$(project_version "$out")
     # Again: the tree may have changed while it was building.
     require_committed "$built"
-    mkdir -p "$out/dist"
-    cp -r "$out/site/." "$out/number-race.html" "$out/dist/"
-    git archive --format=tar.gz --prefix="$name/" -o "$out/dist/$name-source.tar.gz" "$built"
-    (cd "$out" && rm -rf "$name-web" && cp -r dist "$name-web" &&
-        python3 -m zipfile -c "dist/$name-web.zip" "$name-web" && rm -rf "$name-web")
+    cmake --build --preset web --target dist
     ls -l "$out/dist"
     ;;
 debian)
@@ -490,10 +473,8 @@ debian)
         echo "$0 debian: Debian 12's package is built on Debian 12; this is $PRETTY_NAME." >&2
         exit 1
     fi
-    build build
-    rm -rf build/deb build/dist
-    (cd build && cpack -G DEB -B deb >cpack.log) || { cat build/cpack.log >&2; exit 1; }
-    mkdir build/dist && cp build/deb/*.deb build/dist/
+    build linux build
+    cmake --build --preset linux --target dist
 
     # Debian 13's, built and tested against its Qt in a tree of its own. The
     # tests that run nothing of Qt's (this script's, the compile in a
@@ -510,9 +491,7 @@ debian)
         ctest --test-dir build-debian13 --output-on-failure --parallel "$(nproc)" --exclude-regex "dev_sh|namespace|translations_whole" \
             --label-exclude kwin
         echo "== Debian 13: the KWin table left out: KWin 6 composes without OpenGL here, and takes no screenshots"
-        cd build-debian13 && rm -rf deb dist
-        cpack -G DEB -B deb >cpack.log || { cat cpack.log >&2; exit 1; }
-        mkdir dist && cp deb/*.deb dist/'
+        cmake --build build-debian13 --target dist'
 
     for release in bookworm:build trixie:build-debian13; do
         out=${release#*:}
@@ -531,8 +510,8 @@ debian)
     ;;
 qt)
     case "${2:-}" in
-    windows) windows_qt >/dev/null ;;
-    web) web_qt >/dev/null ;;
+    windows) windows_qt ;;
+    web) web_qt ;;
     *) echo "usage: $0 qt windows|web" >&2; exit 2 ;;
     esac
     ;;

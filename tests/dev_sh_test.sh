@@ -8,7 +8,9 @@
 # fix of its target changes, from the source of the installed Qt's version;
 # CI's run starts the Qt builds in the background from a checkout whose path
 # may hold any character, and leaves none of them behind. The Windows
-# packages shipped are the version just built, whatever else lies beside them.
+# packages shipped are the version just built, whatever else lies beside them;
+# the scripts that the dist targets run refuse packages older than the
+# program, and a web build's source that is not the commit.
 #   dev_sh_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(realpath "${1:?usage: dev_sh_test.sh SOURCE_DIR}")
@@ -48,8 +50,26 @@ stub() {  # stub NAME BODY
 }
 # Every package is installed; the Qt version is any.
 stub dpkg-query 'case "$*" in *Status*) echo "install ok installed" ;; *) echo "6.4.2+dfsg-10" ;; esac'
-# Configuring leaves the cache with the project's version, as CMake's does.
-stub cmake '[ "$1" != -S ] || { mkdir -p "$4" && echo "CMAKE_PROJECT_VERSION:STATIC=1.0.0" >"$4/CMakeCache.txt"; }'
+# Configuring a preset leaves its tree's cache, as CMake's does. The dist
+# targets run their real scripts, with what packaging/CMakeLists.txt and
+# packaging/web/CMakeLists.txt give them; the package target has packed
+# already (below).
+real_cmake=$(command -v cmake)
+stub cmake "real_cmake=$(printf %q "$real_cmake")"'
+preset_dir() { case $1 in linux) echo build ;; asan) echo build-asan ;; *) echo "build-$1" ;; esac; }
+if [ "$1" = --preset ]; then
+    mkdir -p "$(preset_dir "$2")" && echo "CMAKE_PROJECT_VERSION:STATIC=1.0.0" >"$(preset_dir "$2")/CMakeCache.txt"
+elif [ "$1 $2" = "--build --preset" ] && [ "$4 $5" = "--target dist" ]; then
+    dir=$PWD/$(preset_dir "$3")
+    case $3 in
+    linux) exec "$real_cmake" -D cpack=cpack -D "build=$dir" -P packaging/linux/dist.cmake ;;
+    windows) exec "$real_cmake" -D "exe=$dir/number-race.exe" -D strip=x86_64-w64-mingw32-strip \
+        -D "package=$dir/number-race-1.0.0-win64" -D "dist=$dir/dist" -P packaging/windows/dist.cmake ;;
+    web) exec "$real_cmake" -D "source=$PWD" -D "git=$(command -v git)" -D "site=$dir/site" \
+        -D "single=$dir/number-race.html" -D "program=$dir/ui/number-race.js" -D "build=$dir" -D version=1.0.0 \
+        -P packaging/web/dist.cmake ;;
+    esac
+fi'
 # A .deb is named after the Debian it is made on.
 stub cpack '[ "$1 $2 $3" != "-G DEB -B" ] || { mkdir -p "$4" && touch "$4/number-race_1.0.0+deb12_amd64.deb"; }'
 stub dpkg-deb 'name=${2##*/} && name=${name#*_} && echo "${name%%_*}"'
@@ -112,16 +132,19 @@ EOF
 printf '#!/bin/sh\n' >"$checkout/tests/debian/try_package.sh"
 chmod +x "$checkout/tests/debian/in_tree.sh" "$checkout/tests/debian/try_package.sh"
 
-# What the Windows build would have made, and a Wine prefix already set up.
+# What the Windows build would have made, the packages after the program,
+# and a Wine prefix already set up.
 out=$checkout/build-windows
 mkdir -p "$out/wine"
-touch "$out/wine/.fonts-mapped" "$out/number-race.exe" \
+touch -d '1 hour ago' "$out/number-race.exe"
+touch "$out/wine/.fonts-mapped" \
     "$out/number-race-1.0.0-win64.exe" "$out/number-race-1.0.0-win64.zip" "$out/number-race-1.0.0-win64.msi"
 # And the packages of the version before, still lying there: they must not ship.
 touch "$out/number-race-0.9.0-win64.exe" "$out/number-race-0.9.0-win64.zip" "$out/number-race-0.9.0-win64.msi"
-# What the web build would have made.
+# What the web build would have made, the page assembled after the program.
 web=$checkout/build-web
-mkdir -p "$web/site"
+mkdir -p "$web/site" "$web/ui"
+touch -d '1 hour ago' "$web/ui/number-race.js"
 touch "$web/site/index.html" "$web/number-race.html"
 # The game that ./dev.sh play starts ends with the status it is told.
 mkdir -p "$checkout/build/ui"
@@ -194,6 +217,33 @@ for c in "${cases[@]}"; do
         sed 's/^/    /' "$work/log"
         failures=$((failures + 1))
         pkill -f "$marker" 2>/dev/null || true
+    fi
+done
+
+# The dist targets, run by hand, refuse to ship what is not what was built
+# and tested: packages packed before the program was last built, a page
+# assembled before it, a source tree that differs from its commit.
+refusals=(
+    "windows build-windows/number-race.exe clean packed.before"
+    "web build-web/ui/number-race.js clean assembled.before"
+    "web - changed source.archive"
+)
+for r in "${refusals[@]}"; do
+    read -r preset newer tree says <<<"$r"
+    rm -rf "$out/dist" "$web/dist"
+    git_tree "$tree"
+    [ "$newer" = - ] || touch "$checkout/$newer"
+    status=0
+    # CMake wraps its messages.
+    (cd "$checkout" && limited 60 "the $preset dist target" env PATH="$bin:$PATH" \
+        cmake --build --preset "$preset" --target dist) </dev/null >"$work/log" 2>&1 || status=$?
+    [ "$newer" = - ] || touch -d '1 hour ago' "$checkout/$newer"
+    if [ "$status" = 0 ] || [ -e "$out/dist" ] || [ -e "$web/dist" ] || ! tr -s ' \n' '  ' <"$work/log" | grep -q "${says//./ }"; then
+        echo "FAIL the $preset dist target ($newer newer, git: $tree): exited $status," \
+            "$( [ -e "$out/dist" ] || [ -e "$web/dist" ] && echo filled || echo left no) dist/," \
+            "and did not say '${says//./ }'; its output:"
+        sed 's/^/    /' "$work/log"
+        failures=$((failures + 1))
     fi
 done
 
@@ -366,5 +416,5 @@ for r in "${runs[@]}"; do
     fi
     others=$((others + 1))
 done
-echo "$((${#cases[@]} + ${#rebuilds[@]} + others - failures)) passed, $failures failed"
+echo "$((${#cases[@]} + ${#refusals[@]} + ${#rebuilds[@]} + others - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
