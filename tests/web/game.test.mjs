@@ -159,21 +159,27 @@ for (const l of resultsLinks) {
     test(`the link ${l.search} ${l.shown ? 'shows' : 'leaves out'} the race's results`, async () => {
         const game = await openGame(shared.browser, shared.url + l.search, { init: keepConsole });
         try {
+            // The strip below the boards as the race starts (with whatever
+            // of the page stands over it), against the same after the win.
+            const from = game.device(0, Layout.boardTop + 7 * Layout.cellPitch + 1);
+            const to = game.device(Layout.clientWidth, Layout.clientHeight);
+            const [x0, y0, x1, y1] = [from.x, from.y, to.x, to.y].map(Math.round);
+            const strip = (image) => {
+                const rows = [];
+                for (let y = y0; y < Math.min(y1, image.height); ++y)
+                    rows.push(image.rgb.slice(y * image.width + x0, y * image.width + Math.min(x1, image.width)).join());
+                return rows;
+            };
+            const atTheStart = strip(await game.shot());
             for (let n = 2; n <= 50; ++n)
                 await game.click(game.cellCentre('left', n));
             await game.settle();
             await game.waitFor(() => window.heardSoFar.includes('Игрок 2: Вы проиграли'));
-            const image = await game.shot();
-            // A pixel in from each edge, where a scaled edge might fall either way.
-            const strip = { from: game.device(1, Layout.boardTop + 7 * Layout.cellPitch + 1),
-                            to: game.device(Layout.clientWidth - 1, Layout.clientHeight - 1) };
-            const area = (Math.round(strip.to.x) - Math.round(strip.from.x)) * (Math.round(strip.to.y) - Math.round(strip.from.y));
-            const bare = image.count(Colours.window, Math.round(strip.from.x), Math.round(strip.from.y),
-                                     Math.round(strip.to.x), Math.round(strip.to.y));
+            const changed = strip(await game.shot()).filter((row, i) => row !== atTheStart[i]).length;
             if (l.shown)
-                assert.ok(bare < area, 'the results show below the boards');
+                assert.ok(changed > 0, 'the results show below the boards');
             else
-                assert.equal(bare, area, 'the strip below the boards stays bare');
+                assert.equal(changed, 0, 'the strip below the boards stays as at the start');
             const heard = await game.heard();
             assert.equal(heard.some((line) => line.startsWith('Время забега: ')), l.shown, heard.slice(-3).join(' | '));
             await checkTold(game, l.told);
