@@ -96,6 +96,7 @@ private slots:
     void aNewGameTakesThemAwayAndTheScoreCountsOn();
     void aChildWhoFoundNothingIsToldSoNotZero();
     void offTheWindowIsTheDesignedOnePixelForPixel();
+    void theyShowFullScreenAtTheScreensScale();
     void theyAreInTheChosenLanguage();
 };
 
@@ -212,6 +213,26 @@ void ResultsTest::offTheWindowIsTheDesignedOnePixelForPixel()
         painter.fillRect(Strip, WindowColor);
     }
     QCOMPARE(without.screen(), shown);
+}
+
+void ResultsTest::theyShowFullScreenAtTheScreensScale()
+{
+    // The design filling the screen, enlarged where the screen is larger (on
+    // a 1920 x 1080 board by 1.77): the results with it, each in its place
+    // below its board, drawn at the screen's resolution.
+    Window w(Opening::FullScreen);
+    const qreal scale = w->devicePixelRatioF();
+    leftWinsIn1m22(w);
+    const QImage shown = w.shown();
+    for (const auto &[name, area] : {std::pair{"Label6", LeftResults}, std::pair{"Label7", RightResults},
+                                     std::pair{"Label8", LessonResults}}) {
+        const QWidget *label = w.control(name);
+        QVERIFY2(label->isVisible(), name);
+        QCOMPARE(w.inClient(label), area);
+        const QRectF scaled(QPointF(label->mapTo(w.get(), QPoint(0, 0))) * scale, QSizeF(area.size()) * scale);
+        const int ink = count(shown, scaled.toRect(), Black);
+        QVERIFY2(ink > 150 * scale * scale, qPrintable(QStringLiteral("%1: %2 black pixels").arg(name).arg(ink)));
+    }
 }
 
 void ResultsTest::theyAreInTheChosenLanguage()
