@@ -443,18 +443,15 @@ void TForm1::showResults(const race::Figures &figures)
         const QString player = tr(PlayerTitles[i]);
         // As the counter does, nothing rather than 0 before the 2 is found.
         const bool found = mine.found != 0;
-        m_sideResults[i]->setText((found ? tr(FoundUpTo).arg(mine.found) : tr(FoundNothing)) + QLatin1Char('\n') +
-                                  tr(WrongTouches).arg(mine.wrongTouches));
+        const QString reached = found ? tr(FoundUpTo).arg(mine.found) : tr(FoundNothing);
+        const QString wrong = tr(WrongTouches).arg(mine.wrongTouches);
+        m_sideResults[i]->setText(reached + QLatin1Char('\n') + wrong);
+        m_sideResults[i]->setAccessibleName(tr(BannerName).arg(player, reached + QStringLiteral(", ") + wrong));
         spoken += QLatin1Char(' ') + (found ? tr(SpokenSide).arg(player).arg(mine.found).arg(mine.wrongTouches)
                                             : tr(SpokenSideNothing).arg(player).arg(mine.wrongTouches));
     }
     m_lessonResults->setText(tr(TimeAndScore).arg(time).arg(figures.wins[0]).arg(figures.wins[1]));
     spoken += QLatin1Char(' ') + tr(SpokenScore).arg(figures.wins[0]).arg(figures.wins[1]);
-    for (Side side : race::Sides) {
-        QLabel *shown = m_sideResults[race::sideIndex(side)];
-        shown->setAccessibleName(tr(BannerName).arg(tr(PlayerTitles[race::sideIndex(side)]),
-                                                    shown->text().replace(QLatin1Char('\n'), QStringLiteral(", "))));
-    }
     m_lessonResults->setAccessibleName(m_lessonResults->text().simplified());
     // After the banners, which the race's end says first.
     m_announcer->announce(spoken);
