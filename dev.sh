@@ -78,22 +78,26 @@ install_missing() {
     exec {lock}>&-
 }
 
-# The Windows build: Debian's MinGW-w64 and Qt's source, Wine and NSIS; wixl
-# and msitools make and read the MSI, liblnk-utils reads its Start menu
-# entries; locales makes the locales that Wine tells the program its language
-# by. The translations are made by the host's Qt tools, for this build
-# and the web's alike.
-windows_qt_packages=(g++-mingw-w64-x86-64-posix ninja-build qt6-base-dev dpkg-dev xz-utils)
-windows_packages=("${windows_qt_packages[@]}" "${translation_packages[@]}"
-    googletest wine wine64 nsis wixl msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation locales)
+# The Windows and web builds are made in a Debian 13 tree of their own (the
+# cross tree), against static Qts built there from Debian 13's Qt 6.8 LTS
+# source, whose build needs the host tools of its own version: that tree's
+# Qt, MinGW-w64 and emscripten. The Qt tools make the translations, the
+# rest builds and packs: NSIS the installer, wixl and msitools the MSI;
+# brotli, fonttools, Liberation and git the page, its fonts and its source.
+cross_packages=(cmake ninja-build dpkg-dev xz-utils qt6-base-dev "${translation_packages[@]}"
+    g++-mingw-w64-x86-64-posix googletest nsis wixl msitools
+    emscripten brotli fonttools fonts-liberation2 git python3)
 
-# The web build: Debian's emscripten and Qt's source; for the tests Chromium,
-# Firefox ESR, and WebKit's WebKitWebDriver (its MiniBrowser comes with the
-# WebKitGTK library), the last two on an Xvfb screen; locales: the Russian
-# locale's source, WebKit's page language.
-web_qt_packages=(emscripten qt6-base-dev dpkg-dev xz-utils ninja-build)
-web_packages=("${web_qt_packages[@]}" "${translation_packages[@]}" brotli fonttools chromium fonts-liberation2
-    firefox-esr webkit2gtk-driver locales xvfb)
+# What builds are tested with, on this machine: Wine with Liberation for the
+# Windows fonts, msitools to read the MSI, liblnk-utils its Start menu
+# entries, and the locales that Wine tells the program its language by.
+windows_packages=(debootstrap wine wine64 msitools liblnk-utils xvfb python3 python3-xlib fonts-liberation locales)
+
+# The web page's tests: Chromium, Firefox ESR, and WebKit's WebKitWebDriver
+# (its MiniBrowser comes with the WebKitGTK library), the last two on an Xvfb
+# screen; brotli, the single page's rebuild; locales: the Russian locale's
+# source, WebKit's page language.
+web_packages=(debootstrap cmake brotli chromium fonts-liberation2 firefox-esr webkit2gtk-driver locales xvfb)
 
 cache=${NUMBER_RACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/number-race}
 
@@ -193,6 +197,36 @@ require_root() {
     fi
 }
 
+# Root and a mirror: what making a Debian tree takes.
+require_trees() {  # require_trees COMMAND
+    require_root "$1"
+    if [ -z "$debian_mirror" ]; then
+        echo "$0 $1: apt names no Debian mirror (${NUMBER_RACE_APT_DIR:-/etc/apt}/sources.list and" \
+            "sources.list.d/); name one in NUMBER_RACE_DEBIAN_MIRROR." >&2
+        exit 1
+    fi
+    install_missing debootstrap >&2
+}
+
+# The cross tree, made once. Sets cross_tree.
+make_cross_tree() {  # make_cross_tree COMMAND
+    require_trees "$1"
+    cross_tree=$(debian_tree trixie "${cross_packages[@]}")
+}
+
+# Runs COMMAND in the cross tree, in this folder: the checkout and the cache
+# are there at their own paths, so that what CMake writes there names the
+# same files here, where the tests run. Its root's git reads this checkout
+# whoever owns it. NUMBER_RACE_QT and emscripten's
+# settings are passed in.
+in_cross_tree() {  # in_cross_tree COMMAND [ARG...]
+    mkdir -p "$cache"
+    tests/debian/in_tree.sh --own-path "$PWD" --own-path "$cache" --pass NUMBER_RACE_QT \
+        --pass EMSDK --pass NODE_PATH --pass EMSDK_PYTHON \
+        "$cross_tree" sh -c 'cd "$1" && shift &&
+            GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$PWD" exec "$@"' - "$PWD" "$@"
+}
+
 # A static Qt for TARGET (windows or web), built once from Debian's source and
 # kept outside the checkout, so a fresh clone or a new build reuses it. A new Qt
 # version, a changed option (comments aside), a change to the script that
@@ -201,7 +235,7 @@ require_root() {
 static_qt() {  # static_qt TARGET FILE…
     local target=$1 version hash qt patch patches=()
     shift
-    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    version=$(in_cross_tree dpkg-query -W -f='${Version}' qt6-base-dev)
     for patch in packaging/qt/"$target"-*.patch; do
         [ ! -f "$patch" ] || patches+=("$patch")
     done
@@ -222,25 +256,25 @@ static_qt() {  # static_qt TARGET FILE…
             echo "Qt for $target: its build failed earlier in this run; see the messages above." >&2
             exit 1
         fi
-        packaging/qt/build-qt.sh "$target" "$qt" >&2 || { [ -z "$failed" ] || touch "$failed"; exit 1; }
+        in_cross_tree packaging/qt/build-qt.sh "$target" "$qt" >&2 || { [ -z "$failed" ] || touch "$failed"; exit 1; }
     fi
     exec {cache_lock}>&-
     echo "$qt"
 }
 
 windows_qt() {
-    install_missing "${windows_qt_packages[@]}" >&2
     static_qt windows packaging/windows/mingw-w64.cmake
 }
 
 web_qt() {
-    install_missing "${web_qt_packages[@]}" >&2
-    static_qt web <(emcc --version | sed -n 1p) packaging/web/emsdk-env.sh
+    static_qt web <(in_cross_tree emcc --version | sed -n 1p) packaging/web/emsdk-env.sh
 }
 
-# The windows and web presets take the static Qt from NUMBER_RACE_QT.
-build() {  # build PRESET DIR (the preset's binary folder)
+# The windows and web presets take the static Qt from NUMBER_RACE_QT, and
+# are built in the cross tree (RUNNER in_cross_tree).
+build() {  # build PRESET DIR [RUNNER…] (DIR: the preset's binary folder)
     local preset=$1 dir=$2 fresh=()
+    shift 2
     # CMake keeps the Qt it first found: a tree made against another static
     # Qt (new options, new fixes) starts afresh.
     if [ -n "${qt:-}" ] && [ -f "$dir/CMakeCache.txt" ] &&
@@ -248,8 +282,8 @@ build() {  # build PRESET DIR (the preset's binary folder)
         fresh=(--fresh)
     fi
     # Configuring every time costs a second and heals a first run that was cut short.
-    cmake --preset "$preset" "${fresh[@]}" >/dev/null
-    cmake --build --preset "$preset" --parallel "$(nproc)"
+    "$@" cmake --preset "$preset" "${fresh[@]}" >/dev/null
+    "$@" cmake --build --preset "$preset" --parallel "$(nproc)"
 }
 
 # What to undo when this script ends, however it ends: run last first, each
@@ -333,6 +367,7 @@ test)
     ctest --preset asan --parallel "$(nproc)"
     ;;
 windows)
+    make_cross_tree windows
     install_missing "${windows_packages[@]}"
     qt=$(windows_qt)
     out=build-windows
@@ -392,11 +427,12 @@ windows)
         touch "$WINEPREFIX/.fonts-mapped"
     fi
 
-    echo "== Windows: building the game"
+    echo "== Windows: building the game in the cross tree"
     export NUMBER_RACE_QT=$qt
-    build windows "$out"
+    build windows "$out" in_cross_tree
     echo "== Windows: packing the installer, the ZIP and the MSI"
-    cmake --build --preset windows --target package >"$out/cpack.log" || { cat "$out/cpack.log" >&2; exit 1; }
+    in_cross_tree cmake --build --preset windows --target package >"$out/cpack.log" ||
+        { cat "$out/cpack.log" >&2; exit 1; }
 
     echo "== Windows: testing under Wine"
     start_xvfb
@@ -413,7 +449,7 @@ windows)
     ctest --preset windows --parallel "$(nproc)"
     # What a Windows user gets, in one place once it has passed: the program
     # alone, the installer, the ZIP, and the MSI for school IT.
-    cmake --build --preset windows --target dist
+    in_cross_tree cmake --build --preset windows --target dist
     ls -l "$out/dist"
     ;;
 web)
@@ -422,14 +458,15 @@ web)
     built=$(git rev-parse HEAD)
     # A node and npm of the machine's own serve as well as Debian's.
     command -v npm >/dev/null || web_packages+=(npm)
+    make_cross_tree web
     install_missing "${web_packages[@]}"
     qt=$(web_qt)
     out=build-web
     # shellcheck source=packaging/web/emsdk-env.sh
     . packaging/web/emsdk-env.sh "$PWD/$out"
-    echo "== Web: building the game"
+    echo "== Web: building the game in the cross tree"
     export NUMBER_RACE_QT=$qt
-    build web "$out"
+    build web "$out" in_cross_tree
     # The browser driver, from npm, as its lock file says; it brings no browser.
     if [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
         echo "== Web: installing the browser driver"
@@ -447,17 +484,11 @@ web)
     # with the game's source that the GPL asks for beside them.
     # Again: the tree may have changed while it was building.
     require_committed "$built"
-    cmake --build --preset web --target dist
+    in_cross_tree cmake --build --preset web --target dist
     ls -l "$out/dist"
     ;;
 debian)
-    require_root debian
-    if [ -z "$debian_mirror" ]; then
-        echo "$0 debian: apt names no Debian mirror (${NUMBER_RACE_APT_DIR:-/etc/apt}/sources.list and" \
-            "sources.list.d/); name one in NUMBER_RACE_DEBIAN_MIRROR." >&2
-        exit 1
-    fi
-    install_missing debootstrap
+    require_trees debian
     # The trees alone (CI makes them in the background, beside the tests).
     if [ "${2:-}" = trees ]; then
         # In the order they are needed.
@@ -510,8 +541,8 @@ debian)
     ;;
 qt)
     case "${2:-}" in
-    windows) windows_qt ;;
-    web) web_qt ;;
+    windows) make_cross_tree "qt windows" && windows_qt ;;
+    web) make_cross_tree "qt web" && web_qt ;;
     *) echo "usage: $0 qt windows|web" >&2; exit 2 ;;
     esac
     ;;
