@@ -16,6 +16,13 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+// On Windows, Qt 6.8 and later tell UI Automation each message in an
+// announcement event of the window; elsewhere a notification shows for it.
+#if defined(Q_OS_WIN) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#define NUMBER_RACE_ANNOUNCEMENT_EVENTS 1
+#include <QAccessibleAnnouncementEvent>
+#endif
+
 using namespace testing_window;
 
 namespace {
@@ -67,6 +74,16 @@ std::vector<std::pair<QAccessible::Event, QString>> told_;
 void listen(QAccessibleEvent *event)
 {
     told_.emplace_back(event->type(), event->object() ? event->object()->objectName() : QString());
+#ifdef NUMBER_RACE_ANNOUNCEMENT_EVENTS
+    if (event->type() == QAccessible::Announcement) {
+        QAccessibleInterface *iface = event->accessibleInterface();
+        heard.push_back({event->type(), iface ? iface->role() : QAccessible::NoRole,
+                         static_cast<QAccessibleAnnouncementEvent *>(event)->message()});
+        heardFrom.push_back(event->object());
+        heardAt.push_back(testTime);
+        return;
+    }
+#endif
     if (event->type() == QAccessible::NameChanged) {
         QObject *object = event->object();
         if (std::find(heardFrom.begin(), heardFrom.end(), object) != heardFrom.end())
@@ -175,7 +192,11 @@ private:
 
 Spoken notification(const QString &name)
 {
+#ifdef NUMBER_RACE_ANNOUNCEMENT_EVENTS
+    return {QAccessible::Announcement, QAccessible::Window, name};
+#else
     return {QAccessible::ObjectShow, QAccessible::Notification, name};
+#endif
 }
 
 Spoken notification(const char *name)
@@ -369,6 +390,15 @@ void AccessibilityTest::aboutPanelClosesByKey()
 void AccessibilityTest::notificationsAreWhatTheRaceAnnounces()
 {
     Window w;
+#ifdef NUMBER_RACE_ANNOUNCEMENT_EVENTS
+    // The window announces each message, and no notification shows for it.
+    Listening listening;
+    w.click(Side::Left, 2);
+    w.click(Side::Right, 2);
+    QCOMPARE(listening.take(), (std::vector<Spoken>{notification("Игрок 1: 2"), notification("Игрок 2: 2")}));
+    QCOMPARE(w.control("Voices")->children().size(), 0);
+    return;
+#endif
     w.click(Side::Left, 2);
     w.click(Side::Right, 2);
     // The announcer's notifications speak, each its own message; the banners
@@ -478,8 +508,12 @@ void AccessibilityTest::aTouchTellsOnlyWhatAScreenReaderNeeds()
     // The count, said, and the counter's new name; the cells that changed
     // say so when read, without telling every listener at every touch.
     using Told = std::vector<std::pair<QAccessible::Event, QString>>;
-    QCOMPARE(told_, (Told{{QAccessible::ObjectShow, QStringLiteral("Announcement3")},
-                          {QAccessible::NameChanged, QStringLiteral("L1")}}));
+#ifdef NUMBER_RACE_ANNOUNCEMENT_EVENTS
+    const auto said = std::pair{QAccessible::Announcement, QStringLiteral("Form1")};
+#else
+    const auto said = std::pair{QAccessible::ObjectShow, QStringLiteral("Announcement3")};
+#endif
+    QCOMPARE(told_, (Told{said, {QAccessible::NameChanged, QStringLiteral("L1")}}));
     QCOMPARE(told(w.control("Ll17"), QAccessible::Description), QStringLiteral("найдено"));
     QCOMPARE(told(w.control("Ll18"), QAccessible::Description), QStringLiteral("следующее"));
     QCOMPARE(told(w.control("Ll19"), QAccessible::Description), QString());
@@ -592,11 +626,14 @@ void AccessibilityTest::aFastRaceIsHeardAsEachPlayersNewestCountAndBothResults()
         QVERIFY2(said.size() <= 6, qPrintable(QString::number(said.size())));
     }
 
-    // Each message its own object, which still says what it said.
+    // Each message its own object, which still says what it said (an
+    // announcement event carries its message, from the window).
+#ifndef NUMBER_RACE_ANNOUNCEMENT_EVENTS
     for (std::size_t i = 0; i < sources.size(); ++i) {
         QCOMPARE(std::count(sources.begin(), sources.end(), sources[i]), 1);
         QCOMPARE(QAccessible::queryAccessibleInterface(sources[i])->text(QAccessible::Name), all[i].name);
     }
+#endif
     QCOMPARE(renamedAfterShowing, std::vector<QString>{});
 }
 

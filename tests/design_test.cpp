@@ -574,12 +574,15 @@ void DesignTest::textsShowWholeInTheirFontsAndColours_data()
                                               << NumberColor << HintColor << numberAlignment << 0;
     QTest::newRow("left 13 after a new game") << Moment::NewGameAfterAFewFinds << QRect(41, 88, 56, 56) << "13"
                                               << numbers << Black << CellColor << numberAlignment << 0;
-    // The titles, whole, with room around them: their line stands a pixel
-    // below their top, where a label centres it in its height.
+    // The titles, whole, with room around them: a label sized to its text
+    // has the font's leading above the line. Liberation Sans at 29 px has a
+    // pixel of it as fontconfig serves it, and none from Qt 6.8's own font
+    // folder (the Windows tests').
+    const int leading = QFontMetrics(titles).leading();
     QTest::newRow("Ll") << Moment::Start << QRect(193, 2, 120, 38) << "Игрок 1" << titles << Black << WindowColor
-                        << topLeft << 1;
+                        << topLeft << leading;
     QTest::newRow("Lr") << Moment::Start << QRect(652, 4, 120, 36) << "Игрок 2" << titles << Black << WindowColor
-                        << topLeft << 1;
+                        << topLeft << leading;
     // The counters, as large as their text.
     QTest::newRow("L1 at 2") << Moment::LeftFoundTwo << QRect(216, 41, 60, 45) << "2" << counters << Navy
                              << WindowColor << topLeft << 0;

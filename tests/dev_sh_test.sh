@@ -120,13 +120,19 @@ esac'
 printf 'ID=debian\nVERSION_ID="12"\nPRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\n' >"$work/os-release"
 export NUMBER_RACE_OS_RELEASE=$work/os-release
 # Inside Debian 13's tree the tests pass unless told otherwise, and the
-# package is made; the packages install, play and purge.
+# package is made; the packages install, play and purge. The cross tree's
+# builds run here, with the stand-ins: its packages are all there.
 mkdir -p "$checkout/tests/debian"
 cat >"$checkout/tests/debian/in_tree.sh" <<'EOF'
 #!/usr/bin/env bash
-case "$*" in *ctest*)
+while [ "${1:-}" = --own-path ] || [ "${1:-}" = --pass ]; do shift 2; done
+shift
+case "$*" in
+*build-debian13*ctest*)
     [ "${STUB_CTEST_STATUS:-0}" = 0 ] || exit "$STUB_CTEST_STATUS"
     mkdir -p build-debian13/dist && touch build-debian13/dist/number-race_1.0.0+deb13_amd64.deb ;;
+*apt-get*) ;;
+*) exec "$@" ;;
 esac
 EOF
 printf '#!/bin/sh\n' >"$checkout/tests/debian/try_package.sh"

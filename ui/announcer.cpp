@@ -5,6 +5,9 @@
 
 #include <QAccessibleWidget>
 #include <QTimer>
+#if QT_CONFIG(accessibility) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 #include <QWidget>
 
 #include <utility>
@@ -121,6 +124,13 @@ void Announcer::say(const QString &text)
     // window: Qt's plugin for the browser exposes it anew.
     if (announceThroughPlatform(text))
         return;
+#if defined(Q_OS_WIN) && QT_CONFIG(accessibility) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // UI Automation's notification event carries its message, and Narrator
+    // and NVDA read it from the event, however late: no widget need show.
+    QAccessibleAnnouncementEvent event(m_voices->window(), text);
+    QAccessible::updateAccessibility(&event);
+    return;
+#endif
     // A notification of its own: a screen reader reads it when it gets to it,
     // and by then a reused one would say a later message.
     auto *voice = new QWidget(m_voices);

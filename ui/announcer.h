@@ -22,6 +22,9 @@ namespace ui {
 // and a running count (each player's numbers found) is said at most once an
 // interval, always its newest value: children touch up to five numbers a
 // second, and no one can follow that. Results are said at once.
+//
+// On Windows, Qt 6.8 and later say each message with a notification event of
+// UI Automation instead, which carries the message itself.
 class Announcer : public QObject
 {
     Q_OBJECT
