@@ -8,6 +8,7 @@
 
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
@@ -178,6 +179,37 @@ QImage drawnAlone(const QString &text, const QFont &font, QColor ink, QColor bac
     painter.setPen(ink);
     painter.drawText(QRect(at, area), int(alignment), text);
     return image;
+}
+
+// The first row from the top with anything but white in it.
+int firstInkedRow(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return y;
+        }
+    }
+    return -1;
+}
+
+// How far below its top a plain label sized to its text shows it: the font
+// system rounds the line up or not (a pixel as fontconfig serves Liberation
+// Sans at 29 px, none from Qt 6.8's own font folder, the Windows tests').
+int lineBelowTopOfALabel(const QString &text, const QFont &font)
+{
+    QLabel label(text);
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.adjustSize();
+    QImage shown(label.size(), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    label.render(&shown);
+    const QImage alone = drawnAlone(text, font, Qt::black, Qt::white, label.size(), QPoint(), Qt::AlignLeft | Qt::AlignTop);
+    return firstInkedRow(shown) - firstInkedRow(alone);
 }
 
 QFont designedFont(const QString &family, int pixelHeight, bool bold)
@@ -574,15 +606,12 @@ void DesignTest::textsShowWholeInTheirFontsAndColours_data()
                                               << NumberColor << HintColor << numberAlignment << 0;
     QTest::newRow("left 13 after a new game") << Moment::NewGameAfterAFewFinds << QRect(41, 88, 56, 56) << "13"
                                               << numbers << Black << CellColor << numberAlignment << 0;
-    // The titles, whole, with room around them: a label sized to its text
-    // has the font's leading above the line. Liberation Sans at 29 px has a
-    // pixel of it as fontconfig serves it, and none from Qt 6.8's own font
-    // folder (the Windows tests').
-    const int leading = QFontMetrics(titles).leading();
+    // The titles, whole, with room around them, as a label sized to its
+    // text shows it.
     QTest::newRow("Ll") << Moment::Start << QRect(193, 2, 120, 38) << "Игрок 1" << titles << Black << WindowColor
-                        << topLeft << leading;
+                        << topLeft << lineBelowTopOfALabel(QStringLiteral("Игрок 1"), titles);
     QTest::newRow("Lr") << Moment::Start << QRect(652, 4, 120, 36) << "Игрок 2" << titles << Black << WindowColor
-                        << topLeft << leading;
+                        << topLeft << lineBelowTopOfALabel(QStringLiteral("Игрок 2"), titles);
     // The counters, as large as their text.
     QTest::newRow("L1 at 2") << Moment::LeftFoundTwo << QRect(216, 41, 60, 45) << "2" << counters << Navy
                              << WindowColor << topLeft << 0;
