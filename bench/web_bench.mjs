@@ -25,8 +25,9 @@ const { watchDraws, inPage } = await import('./web_frames.mjs');
 // What the bench keeps of the page besides its frames (web_frames.mjs).
 function instrument() {
     window.touchTimes = [];
-    // What the program hands WebGL of its window's picture, in pixels: the
-    // same on every machine and at every rate, unlike the times.
+    // What the program hands the canvas of its windows' pictures, in pixels
+    // (Qt 6.4 to WebGL, Qt 6.8 to a 2D canvas): the same on every machine
+    // and at every rate, unlike the times.
     window.uploaded = { start: 0, race: 0 };
     window.uploadsCount = 'start';
     for (const context of [WebGLRenderingContext, WebGL2RenderingContext])
@@ -39,6 +40,12 @@ function instrument() {
                 return upload.apply(this, args);
             };
         }
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, ...args) {
+        // (image, x, y) puts all of it; (image, x, y, dirtyX, dirtyY, dirtyWidth, dirtyHeight) a part.
+        window.uploaded[window.uploadsCount] += args.length >= 6 ? args[4] * args[5] : image.width * image.height;
+        return put.call(this, image, ...args);
+    };
     window.addEventListener('touchstart', (event) => window.touchTimes.push(event.timeStamp), true);
     // When the program has handled it: on the way back up, after the canvas's own listener.
     window.touchHandled = [];
@@ -191,8 +198,8 @@ for (const [site, { transfer, encoding, byRate }] of figuresOf) {
         timeRow(`CPU ${rate}x: cold load to first frame`, figures.cold, goal.cold);
         timeRow(`CPU ${rate}x: warm load to first frame`, figures.warm, goal.warm);
         timeRow(`CPU ${rate}x: touch to its frame`, figures.touch, goal.touch);
-        row(`CPU ${rate}x: pixels to WebGL, start`, mpx(median(figures.startPixels)), '-', '-');
-        row(`CPU ${rate}x: pixels to WebGL, a race`, mpx(median(figures.racePixels)), '-', '-');
+        row(`CPU ${rate}x: pixels to the canvas, start`, mpx(median(figures.startPixels)), '-', '-');
+        row(`CPU ${rate}x: pixels to the canvas, a race`, mpx(median(figures.racePixels)), '-', '-');
         row(`CPU ${rate}x: answers that missed a frame`, `${figures.late}`, '-',
             goal.late === undefined ? '-' : `${goal.late}`, goal.late === undefined ? undefined : figures.late <= goal.late);
     }

@@ -1,6 +1,7 @@
 // In the page, before its scripts: which animation-frame callbacks drew.
-// Qt draws a frame with WebGL in an animation-frame callback, and only when
-// something changed; the page asks for frames of its own that draw nothing.
+// Qt draws a frame in an animation-frame callback, and only when something
+// changed: Qt 6.4 with WebGL, Qt 6.8 by putting each window's picture on its
+// 2D canvas. The page asks for frames of its own that draw nothing.
 // window.draws keeps { start, frame, end } for each callback that drew, in
 // the page's clock, frame being the time of the refresh it was begun for:
 // the end of the first is the first frame. Nothing here asks for frames
@@ -16,6 +17,11 @@ export function watchDraws() {
                 return draw.apply(this, args);
             };
         }
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        drew = true;
+        return put.apply(this, args);
+    };
     const request = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => request((time) => {
         const start = performance.now();

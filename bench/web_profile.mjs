@@ -85,6 +85,8 @@ const profiledSteps = [
     'QWidgetRepaintManager::sync', 'QWidgetRepaintManager::paintAndFlush', 'QWasmBackingStore::updateTexture',
     'texSubImage2D', 'QWasmCompositor::touchCallback', 'QWasmCompositor::processMouse', 'TForm1::NumberClick',
     'TForm1::prepareNextTouch', 'Announcer::say', 'QEventDispatcherWasm', 'getExtension', 'hasWebGL', 'instantiate',
+    // Qt 6.8: each window's picture put on its 2D canvas, and the pointer events it takes.
+    'QWasmWindow::paint', 'dom::drawImageToWebImageDataArray', 'putImageData', 'ClientArea::processPointer',
 ];
 function inclusiveTimes(profile) {
     const parent = new Map();

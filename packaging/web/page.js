@@ -72,17 +72,16 @@ window.numberRace = (() => {
         });
     }
 
-    // Qt draws with WebGL, and draws nothing without it. Asked once the game
-    // has had its first frame, since a context made before costs the start
-    // what it costs to make; this one is let go at once.
-    function hasWebGL() {
-        try {
-            const context = document.createElement('canvas').getContext('webgl');
-            context?.getExtension('WEBGL_lose_context')?.loseContext();
-            return !!context;
-        } catch {
-            return false;
-        }
+    // The canvas of the game's window, which takes the keyboard: Qt puts a
+    // canvas for each of its windows in a shadow root of its own inside the
+    // screen's element, the game's window first.
+    function gameCanvas() {
+        const root = $('screen').firstElementChild?.shadowRoot;
+        return root?.querySelector('canvas') ?? null;
+    }
+
+    function focusGame() {
+        gameCanvas()?.focus({ preventScroll: true });
     }
 
     function offerFullScreen() {
@@ -102,7 +101,7 @@ window.numberRace = (() => {
         button.addEventListener('click', () => {
             root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
             // The keyboard goes back to the game, not to a button that hides.
-            $('screen').focus();
+            focusGame();
         });
         follow();
     }
@@ -174,10 +173,10 @@ window.numberRace = (() => {
                  'Откройте её в современном Chrome, Edge, Firefox или Safari.');
             return;
         }
-        // Qt takes the canvas's presses for itself, and the browser then moves
-        // no focus: a press on the game gives it the keyboard back, wherever
-        // the keyboard was.
-        $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
+        // Qt takes its canvases' presses for itself, and the browser then
+        // moves no focus: a press on the game, seen on its way in before Qt
+        // stops it, gives the game the keyboard back, wherever it was.
+        $('screen').addEventListener('pointerdown', focusGame, true);
         offerFullScreen();
         refitOnTurnAndZoom();
         const compiled = compileProgram(embedded);
@@ -187,7 +186,12 @@ window.numberRace = (() => {
         compiled.then(() => { $('loading-text').textContent = 'Подготовка игры…'; }, unloadable);
         loadProgramScript(embedded).then(() => createQtAppInstance({
             arguments: programArguments(),
+            // Qt's screen: a container, in which Qt makes its windows' canvases.
             qtContainerElements: [$('screen')],
+            // Only the fonts the program brings: with the browser's leave to
+            // read the computer's fonts, Qt would take the computer's Arial in
+            // place of the game's own, and draw the game otherwise than tested.
+            qt: { localFonts: { requestPermission: false, familiesCollection: 'NoFontFamilies' } },
             instantiateWasm(imports, instantiated) {
                 // A program that failed to compile was told of above.
                 compiled.then((module) => WebAssembly.instantiate(module, imports)
@@ -201,14 +205,7 @@ window.numberRace = (() => {
             // compete with the start.
             onRuntimeInitialized() {
                 setState('running');
-                requestAnimationFrame(() => setTimeout(() => {
-                    if (hasWebGL())
-                        keepOffline();
-                    else
-                        fail('В этом браузере нет WebGL (или он выключен для этой видеокарты), а без него ' +
-                             'игра не рисуется. Включите аппаратное ускорение в настройках браузера ' +
-                             'или откройте игру в другом браузере.');
-                }));
+                requestAnimationFrame(() => setTimeout(keepOffline));
             },
             onAbort: stopped,
             // The game never ends its program itself; a status other than 0 is a fault.

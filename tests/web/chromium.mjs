@@ -11,7 +11,8 @@ export async function launch() {
         args: [
             '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            // WebGL on the CPU: the machines that run the tests have no GPU.
+            // WebGL on the CPU, for the bench's build before Qt 6.8 (6.8 draws
+            // without WebGL): the machines that run the tests have no GPU.
             '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
         ],
     });

@@ -1,14 +1,15 @@
 // Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi (Debian
 // has no geckodriver, and Firefox speaks BiDi itself). It runs with a window,
-// on the X display that DISPLAY names: headless Firefox has no WebGL, and the
-// game draws with WebGL. The same tab interface as chromium.mjs.
+// on the X display that DISPLAY names, as on a teacher's computer (and as
+// Qt 6.4's build needed: headless Firefox has no WebGL, which it drew with).
+// The same tab interface as chromium.mjs.
 import puppeteer from 'puppeteer-core';
 
 const executablePath = process.env.NUMBER_RACE_FIREFOX ?? '/usr/bin/firefox-esr';
 
 export async function launch() {
     if (!process.env.DISPLAY)
-        throw new Error('Firefox needs an X display for WebGL: set DISPLAY (an Xvfb will do)');
+        throw new Error('Firefox runs with a window here: set DISPLAY (an Xvfb will do)');
     const browser = await puppeteer.launch({
         browser: 'firefox',
         protocol: 'webDriverBiDi',

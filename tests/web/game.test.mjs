@@ -54,43 +54,22 @@ test('new game and the three levels through the menus', () => withGame({}, async
     assert.equal(colourOf(game, image, 'right', 6), hex(Colours.found));
 }));
 
-// Every picture the program hands WebGL, as { width, height } in pixels.
-function keepUploads() {
-    window.uploads = [];
-    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
-        const upload = context.prototype.texSubImage2D;
-        context.prototype.texSubImage2D = function (...args) {
-            window.uploads.push({ width: args[4], height: args[5] });
-            return upload.apply(this, args);
-        };
-    }
+// Qt draws each window on a 2D canvas of its own: a browser without WebGL
+// (or with it turned off for its graphics card) plays the game all the same.
+function noWebGL() {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+    };
 }
 
-// A touch changes a cell and a counter, and the window hands WebGL those
-// alone, also when the counts are said (at once, and the next one a second
-// later): the page's live region says them, and nothing of the window is
-// redrawn for it. A redraw of the whole window would cost a slow tablet's
-// touch several frames.
-test('a touch and its count hand WebGL only what they changed', () => withGame({ init: keepUploads }, async (game) => {
+test('without WebGL the game plays all the same', () => withGame({ init: noWebGL }, async (game) => {
+    await game.click(game.cellCentre('left', 2));
     await game.settle();
-    await game.evaluate(() => { window.uploads = []; });
-    for (const n of [2, 3]) {
-        await game.fingersDown([{ ...game.cellCentre('left', n), id: 1 }]);
-        await game.fingersUp();
-        await game.settle();
-    }
-    await game.waitFor(() => window.heardSoFar.length >= 2);
-    await game.settle();
-    assert.deepEqual(await game.heard(), ['Игрок 1: 2', 'Игрок 1: 3']);
-    const { uploads, canvas } = await game.evaluate(() => {
-        const { width, height } = document.getElementById('screen');
-        return { uploads: window.uploads, canvas: { width, height } };
-    });
-    assert.ok(uploads.length >= 4, `the cells and the counter were handed over: ${JSON.stringify(uploads)}`);
-    // A cell is 56 of the window's 942 x 588 pixels wide and high.
-    const largest = uploads.reduce((most, u) => Math.max(most, u.width * u.height), 0);
-    assert.ok(largest <= canvas.width * canvas.height / 50,
-              `no more than a cell at a time, of ${canvas.width} x ${canvas.height}: ${JSON.stringify(uploads)}`);
+    const image = await game.shot();
+    assert.equal(colourOf(game, image, 'left', 2), hex(Colours.found));
+    assert.equal(hex(game.background(image, 'right', 50)), hex(Colours.cell));
+    assert.equal(await game.state(), 'running');
 }));
 
 // What the program writes to the console, kept from before it starts.

@@ -41,16 +41,6 @@ const failures = [
         message: /не умеет WebAssembly/,
     },
     {
-        name: 'without WebGL',
-        prepare: (page) => page.addInitScript(() => {
-            const getContext = HTMLCanvasElement.prototype.getContext;
-            HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-                return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
-            };
-        }),
-        message: /нет WebGL/,
-    },
-    {
         name: 'when the program cannot be fetched',
         prepare: (page) => page.route('**/*.wasm', (route) => route.fulfill({ status: 404 })),
         message: /не удалось загрузить/i,

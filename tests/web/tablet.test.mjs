@@ -240,7 +240,10 @@ for (const g of gestures)
 // A tap focuses the game for the keyboard's keys, and nothing that would
 // bring up a tablet's on-screen keyboard.
 const focusedEditable = (game) => game.evaluate(() => {
-    const focused = document.activeElement;
+    // Into the shadow roots, where Qt keeps its windows' canvases.
+    let focused = document.activeElement;
+    while (focused?.shadowRoot?.activeElement)
+        focused = focused.shadowRoot.activeElement;
     return { tag: focused?.tagName, editable: focused?.isContentEditable || /^(INPUT|TEXTAREA)$/.test(focused?.tagName),
              inputMode: focused?.getAttribute('inputmode') ?? null };
 });
@@ -320,11 +323,12 @@ async function shootThroughDevtools(game) {
 }
 
 async function fitsAndCounts(game) {
-    // The canvas takes its device pixels when the game refits; the window
-    // is drawn anew after that.
+    // The game window's canvas (the first in the shadow root that Qt makes
+    // in the page's screen) takes its device pixels when the game refits;
+    // the window is drawn anew after that.
     await game.waitFor(() => {
-        const canvas = document.getElementById('screen');
-        return canvas.width === Math.round(innerWidth * devicePixelRatio) &&
+        const canvas = document.getElementById('screen').firstElementChild?.shadowRoot?.querySelector('canvas');
+        return !!canvas && canvas.width === Math.round(innerWidth * devicePixelRatio) &&
                canvas.height === Math.round(innerHeight * devicePixelRatio);
     }, null, 5000);
     await game.wait(300);

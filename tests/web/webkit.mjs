@@ -232,8 +232,8 @@ async function open(binary, url, { width = 1280, height = 800, scale = 1, init }
                                           actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }]);
             },
             // WebKitGTK's WebDriver turns touch actions into mouse events, so
-            // the fingers are touch events that the page makes itself and
-            // sends where a finger would land, as a touch screen would.
+            // the fingers are pointer and touch events that the page makes
+            // itself and sends where a finger would land, as a touch screen would.
             touchStart: (fingers) => session.evaluate(fireTouches, { type: 'touchstart', fingers }),
             touchMove: (fingers) => session.evaluate(fireTouches, { type: 'touchmove', fingers }),
             touchEnd: (ids) => session.evaluate(fireTouches, { type: 'touchend', ids }),
@@ -245,13 +245,43 @@ async function open(binary, url, { width = 1280, height = 800, scale = 1, init }
     }
 }
 
-// In the page: one touch event for the fingers that changed, with the lists
-// a browser gives (touches: all fingers down; targetTouches: those that began
-// on the same element; changedTouches: these), for each element they began on.
+// In the page: the events a touch screen gives for the fingers that changed.
+// First a pointer event for each finger (pointerType "touch"), which is what
+// Qt listens to; then one touch event, with the lists a browser gives
+// (touches: all fingers down; targetTouches: those that began on the same
+// element; changedTouches: these), for each element they began on. Each goes
+// to the innermost element under the finger, inside shadow roots too, where
+// Qt keeps its windows.
 function fireTouches({ type, fingers = [], ids }) {
     const down = (window.fingersDown ??= new Map());  // id -> Touch
+    if (!window.fingerPointers) {
+        // A finger's pointer goes to the element it began on, as a real
+        // touch's does (touch pointers are captured by their target). The
+        // engine knows nothing of these made-up pointers and would refuse to
+        // capture them, with an error: capturing one is left to the targets
+        // the events are sent to below.
+        window.fingerPointers = new Set();
+        for (const name of ['setPointerCapture', 'releasePointerCapture']) {
+            const real = Element.prototype[name];
+            Element.prototype[name] = function (pointerId) {
+                return window.fingerPointers.has(pointerId) ? undefined : real.call(this, pointerId);
+            };
+        }
+    }
+    const innermost = (x, y) => {
+        let element = document.elementFromPoint(x, y);
+        while (element?.shadowRoot) {
+            const inner = element.shadowRoot.elementFromPoint(x, y);
+            if (!inner || inner === element)
+                break;
+            element = inner;
+        }
+        return element;
+    };
     const make = (id, x, y, target) => document.createTouch(window, target, id, x + window.scrollX, y + window.scrollY,
                                                              window.screenX + x, window.screenY + y);
+    // The mouse is pointer 1; a finger's pointer is its id past that.
+    const pointerId = (id) => id + 2;
     let changed;
     if (type === 'touchend') {
         changed = (ids ?? [...down.keys()]).map((id) => down.get(id));
@@ -259,12 +289,30 @@ function fireTouches({ type, fingers = [], ids }) {
             down.delete(touch.identifier);
     } else {
         changed = fingers.map((f) => {
-            const target = type === 'touchstart' ? document.elementFromPoint(f.x, f.y) : down.get(f.id).target;
+            const target = type === 'touchstart' ? innermost(f.x, f.y) : down.get(f.id).target;
             const touch = make(f.id, f.x, f.y, target);
             down.set(f.id, touch);
             return touch;
         });
     }
+    const pointerType = { touchstart: 'pointerdown', touchmove: 'pointermove', touchend: 'pointerup' }[type];
+    for (const touch of changed) {
+        const id = pointerId(touch.identifier);
+        window.fingerPointers.add(id);
+        window.primaryFinger ??= touch.identifier;
+        const pressed = type !== 'touchend';
+        touch.target.dispatchEvent(new PointerEvent(pointerType, {
+            bubbles: true, cancelable: true, composed: true, view: window,
+            pointerId: id, pointerType: 'touch', isPrimary: window.primaryFinger === touch.identifier,
+            clientX: touch.clientX, clientY: touch.clientY, screenX: touch.screenX, screenY: touch.screenY,
+            width: 1, height: 1, pressure: pressed ? 0.5 : 0,
+            button: type === 'touchmove' ? -1 : 0, buttons: pressed ? 1 : 0,
+        }));
+        if (!pressed && window.primaryFinger === touch.identifier)
+            window.primaryFinger = undefined;
+    }
+    if (!down.size)
+        window.primaryFinger = undefined;
     const list = (touches) => document.createTouchList(...touches);
     for (const target of new Set(changed.map((touch) => touch.target))) {
         const mine = (touches) => touches.filter((touch) => touch.target === target);
