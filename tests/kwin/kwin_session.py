@@ -118,8 +118,11 @@ class KWinSession(PrivateSession):
                 "--width", str(self.size[0]), "--height", str(self.size[1]),
                 "--scale", str(self.scale), "--output-count", str(self.outputs),
                 # One command line a program, which KWin splits as a shell would.
-                "--", shlex.join(["sh", "-c", 'env -0 > "$0.tmp" && mv "$0.tmp" "$0" && exec sleep 2147483647',
-                                  envfile])]
+                # KWin starts it in a process group of its own, which outlives
+                # KWin: it tells its PID, for stop() to end it.
+                "--", shlex.join(["sh", "-c", 'echo $$ > "$0.pid" && env -0 > "$0.tmp" && mv "$0.tmp" "$0" && '
+                                  'exec sleep 2147483647', envfile])]
+        self.session_program = envfile + ".pid"
         self._spawn("kwin", argv, kenv)
         self._wait(lambda: os.path.exists(envfile), 60, "KWin to start its session's program")
         with open(envfile, "rb") as f:
@@ -171,8 +174,18 @@ class KWinSession(PrivateSession):
                 self.input.stdin.close()
             except OSError:
                 pass
+        try:
+            with open(self.session_program) as f:
+                program = int(f.read())
+        except (AttributeError, OSError, ValueError):
+            program = None  # never started
         super().stop()
         self.input = None
+        if program is not None:
+            try:
+                os.kill(program, signal.SIGKILL)
+            except OSError:
+                pass  # already ended
 
     # ---------- D-Bus ----------
     def _wait(self, cond, timeout, what):
