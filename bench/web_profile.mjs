@@ -7,6 +7,7 @@
 // are only numbers.
 //   node bench/web_profile.mjs [SITE] [RUNS] [RATES] [TOP]   (default build-web/site, 3, 1,4,10, 25)
 // Not a test: figures depend on the machine.
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -80,11 +81,13 @@ function selfTimes(profile) {
 // start and a touch go through, by the names the program's functions have
 // with --profiling-funcs (a prefix of the name matches).
 const profiledSteps = [
-    'main', 'QApplication::QApplication', 'setUpFonts', 'TForm1::TForm1', 'TForm1::createMenu', 'AboutPanel::AboutPanel',
+    'main', 'QApplication::QApplication', 'setUpFonts', 'TForm1::TForm1', 'TForm1::createBoard', 'TForm1::createLabels',
+    'TForm1::createMenu', 'AboutPanel::AboutPanel', 'Announcer::Announcer', 'QLayout::activate', 'TForm1::FormCreate',
     'ScreenFit::showFullScreenOn', 'QWidget::setVisible', 'QWasmCompositor::frame', 'QWasmCompositor::deliverUpdateRequests',
     'QWidgetRepaintManager::sync', 'QWidgetRepaintManager::paintAndFlush', 'QWasmBackingStore::updateTexture',
     'texSubImage2D', 'QWasmCompositor::touchCallback', 'QWasmCompositor::processMouse', 'TForm1::NumberClick',
-    'TForm1::prepareNextTouch', 'Announcer::say', 'QEventDispatcherWasm', 'getExtension', 'hasWebGL', 'instantiate',
+    'TForm1::showRace', 'TForm1::prepareNextTouch', 'PictureLabel::drawWanted', 'Announcer::say', 'QEventDispatcherWasm',
+    'getExtension', 'hasWebGL', 'instantiate',
     // Qt 6.8: each window's picture put on its 2D canvas, and the pointer events it takes.
     'QWasmWindow::paint', 'dom::drawImageToWebImageDataArray', 'putImageData', 'ClientArea::processPointer',
 ];
@@ -99,7 +102,8 @@ function inclusiveTimes(profile) {
         const dt = (profile.timeDeltas[i + 1] ?? 0) / 1000;
         const seen = new Set();
         for (let id = profile.samples[i]; id !== undefined; id = parent.get(id)) {
-            const name = byId.get(id).callFrame.functionName;
+            // The program's own functions carry their namespace.
+            const name = byId.get(id).callFrame.functionName.replace(/^ui::/, '');
             for (const step of profiledSteps)
                 if (name.startsWith(step))
                     seen.add(step);
@@ -110,7 +114,12 @@ function inclusiveTimes(profile) {
     return times;
 }
 
+// NUMBER_RACE_PROFILES=DIR keeps each profile there too, as a .cpuprofile
+// that Chromium's DevTools opens (Performance, Load profile).
+let saved = 0;
 function printProfile(title, profile) {
+    if (process.env.NUMBER_RACE_PROFILES)
+        fs.writeFileSync(path.join(process.env.NUMBER_RACE_PROFILES, `${++saved}.cpuprofile`), JSON.stringify(profile));
     const { total, rows } = selfTimes(profile);
     console.log(`\n${title}: ${total.toFixed(0)} ms sampled`);
     console.log('  with all it called:');
