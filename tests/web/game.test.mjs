@@ -72,6 +72,45 @@ test('without WebGL the game plays all the same', () => withGame({ init: noWebGL
     assert.equal(await game.state(), 'running');
 }));
 
+// Every part of a picture the program puts on a canvas, with that canvas's
+// size, in pixels: (image, x, y) puts all of it, (image, x, y, dirtyX,
+// dirtyY, dirtyWidth, dirtyHeight) a part.
+function keepPuts() {
+    window.puts = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, ...args) {
+        const [width, height] = args.length >= 6 ? [args[4], args[5]] : [image.width, image.height];
+        window.puts.push({ width, height, canvas: [this.canvas.width, this.canvas.height] });
+        return put.call(this, image, ...args);
+    };
+}
+
+// A touch changes a cell and a counter, and the window puts those alone on
+// its canvas, also when the counts are said (at once, and the next one a
+// second later): the page's live region says them, and nothing of the
+// window is redrawn for it. The whole window put at every touch cost a slow
+// tablet's touch more than a frame.
+test('a touch and its count put on the canvas only what they changed', () => withGame({ init: keepPuts }, async (game) => {
+    await game.settle();
+    await game.evaluate(() => { window.puts = []; });
+    for (const n of [2, 3]) {
+        await game.fingersDown([{ ...game.cellCentre('left', n), id: 1 }]);
+        await game.fingersUp();
+        await game.settle();
+    }
+    await game.waitFor(() => window.heardSoFar.length >= 2);
+    await game.settle();
+    assert.deepEqual(await game.heard(), ['Игрок 1: 2', 'Игрок 1: 3']);
+    const puts = await game.evaluate(() => window.puts);
+    assert.ok(puts.length >= 2, `the cells were put: ${JSON.stringify(puts)}`);
+    // A cell is 56 of the window's 942 x 588 pixels wide and high.
+    for (const { width, height, canvas: [canvasWidth, canvasHeight] } of puts)
+        assert.ok(width * height <= canvasWidth * canvasHeight / 50,
+                  `no more than a cell or a counter at a time: ${JSON.stringify(puts)}`);
+    const image = await game.shot();
+    assert.equal(colourOf(game, image, 'left', 3), hex(Colours.found));
+}));
+
 // What the program writes to the console, kept from before it starts.
 function keepConsole() {
     window.consoleSoFar = [];
