@@ -172,11 +172,13 @@ const sizeRow = (measure, bytes, goal) => row(measure, mb(bytes), '-', goal ? `<
 const timeRow = (measure, values, goal) =>
     row(measure, ms(median(values)), ms(percentile(values, 0.95)), goal ? `<= ${goal.ms} ms${goal.p95 ? ' p95' : ''}` : '-',
         goal ? (goal.p95 ? percentile(values, 0.95) : median(values)) <= goal.ms : undefined);
-// The goals: on this machine's CPU, and at the slowed rates a phone's.
+// The goals: on this machine's CPU, at the slowed rates a phone's, and at
+// 20x the slowest panel's, whose touch may miss a frame now and then.
 const goals = {
     1: { cold: { ms: 1500 }, warm: { ms: 800 }, touch: { ms: 33 }, late: 0 },
     4: { cold: { ms: 3000 }, warm: { ms: 1500 } },
     10: { cold: { ms: 6000 }, touch: { ms: 50, p95: true } },
+    20: { cold: { ms: 6000 }, touch: { ms: 50 } },
 };
 for (const [site, { transfer, encoding, byRate }] of figuresOf) {
     const size = (name) => sizeIn(site, name);
