@@ -119,9 +119,7 @@ void Announcer::say(const QString &text)
     // Before the window itself shows there is no one to tell.
     if (!m_voices->parentWidget()->isVisible())
         return;
-    // In a browser the page's live region is all that a screen reader hears,
-    // and a widget shown there costs a touch's frame a redraw of the whole
-    // window: Qt's plugin for the browser exposes it anew.
+    // In a browser the page's live region is all that a screen reader hears.
     if (announceThroughPlatform(text))
         return;
 #if defined(Q_OS_WIN) && QT_CONFIG(accessibility) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
